@@ -1,0 +1,37 @@
+# Shared helpers for the module CMakeLists files.
+
+add_library(tolvane_options INTERFACE)
+target_compile_options(tolvane_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(TOLVANE_WERROR)
+  target_compile_options(tolvane_options INTERFACE -Werror)
+endif()
+if(TOLVANE_SANITIZE)
+  target_compile_options(tolvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(tolvane_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(tolvane_options INTERFACE "${CMAKE_SOURCE_DIR}")
+
+# tolvane_library(NAME SOURCES ... [DEPS targets...])
+# A static library whose headers are included by their path from the repository root.
+function(tolvane_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC tolvane_options ${ARG_DEPS})
+endfunction()
+
+# tolvane_test(NAME SOURCES ... [DEPS targets...] [LABELS ...])
+# A GoogleTest executable whose cases are registered with ctest one by one.
+function(tolvane_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tolvane_options GTest::gtest GTest::gtest_main ${ARG_DEPS})
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 600)
+endfunction()
+
+# tolvane_bench(NAME SOURCES ... [DEPS targets...])
+function(tolvane_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tolvane_options benchmark::benchmark benchmark::benchmark_main ${ARG_DEPS})
+endfunction()
