@@ -4,29 +4,26 @@
 
 namespace Tolvane::Engine {
 
-void Container::AddBinding(std::type_index type, Object& instance, bool unique) {
-    auto& list = m_bindings[type];
+void Container::AddBinding(TypeKey key, const std::string& name, Object& instance, bool unique) {
+    auto& list = m_bindings[key];
     if (unique && !list.empty()) {
-        throw std::logic_error("Container: duplicate binding for " + DottedTypeName(typeid(instance)));
+        throw std::logic_error("Container: duplicate binding for " + name);
     }
     list.push_back(&instance);
 }
 
-void Container::DeclareInterfacesOf(Object& instance) {
-    if (auto* bindable = dynamic_cast<Bindable*>(&instance)) {
-        InterfaceBinder binder(*this, instance);
-        bindable->DeclareInterfaces(binder);
-    }
-}
-
 void Container::Bind(Object& instance) {
-    AddBinding(std::type_index(typeid(instance)), instance, true);
-    DeclareInterfacesOf(instance);
+    auto* bindable = dynamic_cast<Bindable*>(&instance);
+    if (bindable == nullptr) {
+        throw std::logic_error("Container: " + instance.FullClassName() + " cannot be bound (it is not Bindable)");
+    }
+    bindable->BindSelf(*this);
 }
 
-bool Container::IsBound(const std::type_info& type) const {
-    auto it = m_bindings.find(std::type_index(type));
-    return it != m_bindings.end() && !it->second.empty();
+const std::vector<Object*>& Container::ResolveAllObjects(TypeKey key) const {
+    static const std::vector<Object*> kNone;
+    auto it = m_bindings.find(key);
+    return it == m_bindings.end() ? kNone : it->second;
 }
 
 void Container::InjectComponent(Component& component) {
@@ -58,14 +55,18 @@ void Container::InjectScene() {
     }
 }
 
-SceneObject& Container::Instantiate(const std::string& name, const TemplateBuilder& builder, SceneObject* parent) {
-    SceneObject& root = m_scene.CreateDormant(name, parent);
-    builder(root, *this);
+SceneObject& Container::Finish(SceneObject& root, SceneObject* parent) {
     InjectTree(root);
     if (parent == nullptr || parent->IsLive()) {
         m_scene.Spawn(root);
     }
     return root;
+}
+
+SceneObject& Container::Instantiate(const std::string& name, const TemplateBuilder& builder, SceneObject* parent) {
+    SceneObject& root = m_scene.CreateDormant(name, parent);
+    builder(root, *this);
+    return Finish(root, parent);
 }
 
 SceneObject& Container::Instantiate(const std::string& name, const TemplateBuilder& builder,
@@ -75,11 +76,7 @@ SceneObject& Container::Instantiate(const std::string& name, const TemplateBuild
     builder(root, *this);
     root.GetTransform().SetPosition(worldPosition);
     root.GetTransform().SetRotation(worldRotation);
-    InjectTree(root);
-    if (parent == nullptr || parent->IsLive()) {
-        m_scene.Spawn(root);
-    }
-    return root;
+    return Finish(root, parent);
 }
 
 } // namespace Tolvane::Engine

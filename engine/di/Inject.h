@@ -4,18 +4,19 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/di/Container.h"
+#include "engine/di/TypeKey.h"
 
 namespace Tolvane::Engine {
 
-class Container;
-
-// A reference that the container fills. Declared as a member of a component:
+// A reference that the container fills. Declared as a member of a component,
+// named after its type as the game's conventions ask (qualify the type, so the
+// member name does not clash with it):
 //
 //     Inject<Controllers::AudioController> AudioController{this};
 //
-// The member is named after its type, as the game's conventions ask. Reading an
-// unfilled reference raises an error that names the missing type.
+// T may be only declared where the member is; it must be complete where the
+// reference is used. Reading an unfilled reference raises an error.
 class InjectSlot {
 public:
     virtual ~InjectSlot() = default;
@@ -25,31 +26,41 @@ public:
 template <class T> class Inject final : public InjectSlot {
 public:
     explicit Inject(Component* owner) { owner->AddInjectSlot(this); }
-    // For plain (non-component) holders that resolve their slots by hand.
+    // For holders that are not components (state-graph nodes, configs); they resolve by hand.
     Inject() = default;
     Inject(const Inject&) = delete;
     Inject& operator=(const Inject&) = delete;
 
-    void Resolve(Container& container) override;
+    void Resolve(Container& container) override {
+        if constexpr (std::is_same_v<T, Container>) {
+            m_value = &container;
+        } else {
+            m_object = container.TryResolveObject(TypeKeyOf<T>());
+            m_value = nullptr;
+        }
+    }
     void Set(T* value) { m_value = value; }
 
-    T* Get() const { return m_value; }
+    T* Get() const {
+        if (m_value == nullptr && m_object != nullptr) {
+            m_value = dynamic_cast<T*>(m_object);
+        }
+        return m_value;
+    }
     T& Ref() const {
-        if (m_value == nullptr) {
+        T* value = Get();
+        if (value == nullptr) {
             throw std::logic_error("Reference to " + TypeNameOf<T>() + " is not bound in the container");
         }
-        return *m_value;
+        return *value;
     }
     T* operator->() const { return &Ref(); }
     T& operator*() const { return Ref(); }
-    explicit operator bool() const { return m_value != nullptr; }
+    explicit operator bool() const { return Get() != nullptr; }
 
 private:
-    T* m_value = nullptr;
+    Object* m_object = nullptr;
+    mutable T* m_value = nullptr;
 };
 
 } // namespace Tolvane::Engine
-
-#include "engine/di/Container.h"
-
-template <class T> void Tolvane::Engine::Inject<T>::Resolve(Container& container) { m_value = container.TryResolve<T>(); }

@@ -17,7 +17,7 @@ namespace Tolvane::Engine {
 // value. Subscriptions are identified by a token or by a key (usually the
 // subscriber's `this`); TryUnsubscribe does nothing when the subscription no
 // longer exists.
-class SignalBus {
+class SignalBus : public Object {
 public:
     using Token = std::uint64_t;
 

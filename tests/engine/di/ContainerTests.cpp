@@ -12,11 +12,12 @@ struct INeedThings {
 };
 
 struct AudioThing : Component, Bindable, INeedThings {
-    void DeclareInterfaces(InterfaceBinder& b) override { b.As<INeedThings>(this); }
+    TOLVANE_BINDABLE(AudioThing, INeedThings)
 };
 struct OtherThing : Component, Bindable, INeedThings {
-    void DeclareInterfaces(InterfaceBinder& b) override { b.As<INeedThings>(this); }
+    TOLVANE_BINDABLE(OtherThing, INeedThings)
 };
+struct NotBindable : Component {};
 
 } // namespace
 using AudioThingAlias = AudioThing;
@@ -56,6 +57,8 @@ TEST(Container, BindsUnderConcreteTypeAndInterfaces) {
     EXPECT_EQ(all[1], static_cast<INeedThings*>(&other));
     EXPECT_THROW(container.Bind(audio), std::logic_error) << "a duplicate registration is an authoring error";
     EXPECT_EQ(&container.Resolve<Container>(), &container);
+    auto& plain = scene.CreateObject("plain").AddComponent<NotBindable>();
+    EXPECT_THROW(container.Bind(plain), std::logic_error);
 }
 
 TEST(Container, InstantiateInjectsBeforeAwake) {
