@@ -56,7 +56,9 @@ public:
     }
     T* operator->() const { return &Ref(); }
     T& operator*() const { return Ref(); }
-    explicit operator bool() const { return Get() != nullptr; }
+    // Whether the container found a binding (works where T is only declared).
+    bool IsFilled() const { return m_value != nullptr || m_object != nullptr; }
+    explicit operator bool() const { return IsFilled(); }
 
 private:
     Object* m_object = nullptr;
