@@ -1,0 +1,94 @@
+// The desktop runner of the game: parses the runner's own switches, builds the
+// game scene and drives it either in a window or headless on a simulated clock.
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <regex>
+
+#include "engine/platform/HeadlessPlatform.h"
+#include "game/main/GameRuntime.h"
+
+namespace {
+
+struct RunnerOptions {
+    bool headless = false;
+    double seconds = 0.0;
+    std::string dataDir;
+    std::string level;
+    std::string screenshot;
+    std::string audioOut;
+    std::string contentDir = "content";
+};
+
+bool HasDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && std::string(driver) == "offscreen") {
+        return true;
+    }
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+std::optional<std::pair<int, int>> ParseLevel(const std::string& text) {
+    static const std::regex pattern(R"(^(\d+):(\d+)$)");
+    std::smatch m;
+    if (!std::regex_match(text, m, pattern)) {
+        return std::nullopt;
+    }
+    return std::make_pair(std::stoi(m[1].str()), std::stoi(m[2].str()));
+}
+
+int RunHeadless(Tolvane::Game::GameRuntime& runtime, double seconds) {
+    Tolvane::Engine::HeadlessPlatform platform(runtime.Scene());
+    platform.StepSeconds(seconds);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Tolvane - a 3D block puzzle"};
+    RunnerOptions options;
+    app.add_flag("--headless", options.headless, "Run without a window on a simulated clock");
+    app.add_option("--seconds", options.seconds, "Stop after this many seconds of game time")->check(CLI::NonNegativeNumber);
+    app.add_option("--data-dir", options.dataDir, "Folder of the save file (default: $XDG_DATA_HOME/tolvane)");
+    app.add_option("--level", options.level, "Start straight into chapter C, level L (zero-based), e.g. 0:2");
+    app.add_option("--screenshot", options.screenshot, "Write the last rendered frame to this PNG file");
+    app.add_option("--audio-out", options.audioOut, "Write the mixed sound of the run to this WAV file");
+    app.add_option("--content-dir", options.contentDir, "Folder of the authored content");
+    CLI11_PARSE(app, argc, argv);
+
+    Tolvane::Game::GameOptions gameOptions;
+    gameOptions.dataDir = options.dataDir;
+    gameOptions.contentDir = options.contentDir;
+    if (!options.level.empty()) {
+        gameOptions.startLevel = ParseLevel(options.level);
+        if (!gameOptions.startLevel) {
+            std::cerr << "tolvane: --level expects C:L with zero-based numbers, e.g. 0:2\n";
+            return 2;
+        }
+    }
+
+    bool headless = options.headless;
+    if (!headless && !HasDisplay()) {
+        std::cout << "tolvane: no display found; running the headless demo instead\n";
+        headless = true;
+    }
+    if (!headless) {
+        std::cout << "tolvane: the window is not available in this build yet; running headless\n";
+        headless = true;
+    }
+    gameOptions.headless = headless;
+    const double seconds = options.seconds > 0.0 ? options.seconds : 5.0;
+
+    try {
+        Tolvane::Game::GameRuntime runtime(gameOptions);
+        runtime.Boot();
+        return RunHeadless(runtime, seconds);
+    } catch (const std::exception& e) {
+        std::cerr << "tolvane: " << e.what() << "\n";
+        return 1;
+    }
+}
