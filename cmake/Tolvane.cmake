@@ -6,7 +6,9 @@ if(TOLVANE_WERROR)
   target_compile_options(tolvane_options INTERFACE -Werror)
 endif()
 if(TOLVANE_SANITIZE)
-  target_compile_options(tolvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # GCC's flow analysis under the sanitizers reports uninitialised reads inside the
+  # standard library that are not there; keep that one warning out of -Werror.
+  target_compile_options(tolvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)
   target_link_options(tolvane_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_include_directories(tolvane_options INTERFACE "${CMAKE_SOURCE_DIR}")

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <regex>
+#include <charconv>
 
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/main/GameRuntime.h"
@@ -31,13 +31,22 @@ bool HasDisplay() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
+// "C:L" with two non-negative decimal numbers.
 std::optional<std::pair<int, int>> ParseLevel(const std::string& text) {
-    static const std::regex pattern(R"(^(\d+):(\d+)$)");
-    std::smatch m;
-    if (!std::regex_match(text, m, pattern)) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) {
         return std::nullopt;
     }
-    return std::make_pair(std::stoi(m[1].str()), std::stoi(m[2].str()));
+    int chapter = -1;
+    int level = -1;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [p1, e1] = std::from_chars(begin, begin + colon, chapter);
+    auto [p2, e2] = std::from_chars(begin + colon + 1, end, level);
+    if (e1 != std::errc() || e2 != std::errc() || p1 != begin + colon || p2 != end || chapter < 0 || level < 0) {
+        return std::nullopt;
+    }
+    return std::make_pair(chapter, level);
 }
 
 int RunHeadless(Tolvane::Game::GameRuntime& runtime, double seconds) {
