@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/camera/CameraRig.h"
+#include "engine/core/ObjectRef.h"
+#include "game/frame/BaseController.h"
+#include "game/frame/Enums.h"
+
+namespace Tolvane::Scripts::Camera {
+
+// A blend the brain may use when switching to a placement, by name
+// ("Default", "Linear", "EaseInOut").
+struct NamedBlend {
+    std::string BlendName;
+    Engine::CameraBlend Blend;
+};
+
+// One camera place: its virtual camera, the blends allowed when switching to
+// it, and the layers the real camera renders there.
+struct CameraPlacement {
+    Enums::CameraPlace CameraPlace = Enums::CameraPlace::MainGame;
+    Engine::ObjectRef<Engine::VirtualCamera> VirtualCamera;
+    std::vector<NamedBlend> BlendsList;
+    std::uint32_t LayerMask = 0xFFFFFFFFu;
+};
+
+} // namespace Tolvane::Scripts::Camera
+
+namespace Tolvane::Scripts::Controllers {
+
+// Switches the live virtual camera by priority with a named blend, and owns
+// the camera-wide switches (glow, shadows).
+class CameraController : public BaseController {
+    TOLVANE_BINDABLE(CameraController)
+public:
+    Engine::ObjectRef<Engine::CameraComponent> m_mainCamera;
+    Engine::ObjectRef<Engine::CameraBrain> m_brain;
+    Enums::CameraPlace m_startPlace = Enums::CameraPlace::MainGame;
+    std::vector<Camera::CameraPlacement> m_currentCamerasPlacements;
+
+    void SetPlacement(Enums::CameraPlace place, const std::string& blendName);
+    Camera::CameraPlacement& GetCameraPlacement(Enums::CameraPlace place);
+    // Tweens the place's virtual camera's world height to value + 6 (InOutExpo).
+    void SetVerticalPos(Enums::CameraPlace place, float value, float tweenDuration);
+    void EnableCameraGlow(bool value) { m_glowEnabled = value; }
+    void EnableShadows(bool value) { m_shadowsEnabled = value; }
+    void AllowMapDrag(bool value) { m_isMapDragAvailable = value; }
+    void CalculateMotion(bool value) { m_calculateMotion = value; }
+
+    Engine::CameraComponent* MainCamera() const { return m_mainCamera.Get(); }
+    Enums::CameraPlace CurrentPlacement() const { return m_currentPlacement; }
+    bool GlowEnabled() const { return m_glowEnabled; }
+    bool ShadowsEnabled() const { return m_shadowsEnabled; }
+
+protected:
+    void Initialize() override;
+
+private:
+    Enums::CameraPlace m_currentPlacement = Enums::CameraPlace::MainGame;
+    Camera::CameraPlacement* m_currentCameraPlacement = nullptr;
+    Engine::ObjectRef<Engine::VirtualCamera> m_mapCamera;
+    bool m_glowEnabled = true;
+    bool m_shadowsEnabled = true;
+    bool m_isMapDragAvailable = true;
+    bool m_calculateMotion = true;
+};
+
+} // namespace Tolvane::Scripts::Controllers
