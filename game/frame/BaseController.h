@@ -11,7 +11,6 @@ namespace Controllers {
 class LogController;
 class CameraController;
 class UIController;
-class DataController;
 class AudioController;
 class StateController;
 class PlacementGridController;
@@ -24,6 +23,9 @@ class IngameObjectsController;
 class NotificationController;
 class MainGameController;
 class PushNotificationsController;
+namespace Data {
+class DataController;
+}
 } // namespace Controllers
 namespace Configs {
 class UtilityConfig;
@@ -52,7 +54,7 @@ public:
     Engine::Inject<Engine::Container> Container{this};
     Engine::Inject<Controllers::CameraController> CameraController{this};
     Engine::Inject<Controllers::UIController> UIController{this};
-    Engine::Inject<Controllers::DataController> DataController{this};
+    Engine::Inject<Controllers::Data::DataController> DataController{this};
     Engine::Inject<Controllers::AudioController> AudioController{this};
     Engine::Inject<Configs::UtilityConfig> UtilityConfig{this};
     Engine::Inject<Controllers::StateController> StateController{this};
