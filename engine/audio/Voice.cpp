@@ -1,0 +1,76 @@
+#include "engine/audio/Voice.h"
+
+#include <cmath>
+
+namespace Tolvane::Engine::Audio {
+
+namespace {
+
+// Next sample after `index` for interpolation: past the end a looping clip wraps
+// to its start, a one-shot clip reads silence.
+inline float NextSample(const float* samples, std::size_t index, std::size_t frames, int channels,
+                        int channel, bool loop) {
+    if (index + 1 < frames) {
+        return samples[(index + 1) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)];
+    }
+    return loop ? samples[static_cast<std::size_t>(channel)] : 0.0f;
+}
+
+} // namespace
+
+bool MixVoice(Voice& voice, float* destination, std::size_t frames, double step, float targetL,
+              float targetR) {
+    const AudioClip& clip = *voice.clip;
+    const std::size_t clipFrames = clip.Frames();
+    if (clipFrames == 0 || frames == 0) {
+        return clipFrames != 0;
+    }
+    float gainL = voice.gainL < 0.0f ? targetL : voice.gainL;
+    float gainR = voice.gainR < 0.0f ? targetR : voice.gainR;
+    const float deltaL = (targetL - gainL) / static_cast<float>(frames);
+    const float deltaR = (targetR - gainR) / static_cast<float>(frames);
+    const float* samples = clip.Samples().data();
+    const double length = static_cast<double>(clipFrames);
+    const int channels = clip.Channels();
+    double position = voice.position;
+    bool alive = true;
+
+    for (std::size_t i = 0; i < frames; ++i) {
+        gainL += deltaL;
+        gainR += deltaR;
+        const auto index = static_cast<std::size_t>(position);
+        const auto fraction = static_cast<float>(position - static_cast<double>(index));
+        float left;
+        float right;
+        if (channels == 1) {
+            const float a = samples[index];
+            const float b = NextSample(samples, index, clipFrames, 1, 0, voice.loop);
+            left = right = a + (b - a) * fraction;
+        } else {
+            const float aL = samples[index * 2];
+            const float aR = samples[index * 2 + 1];
+            const float bL = NextSample(samples, index, clipFrames, 2, 0, voice.loop);
+            const float bR = NextSample(samples, index, clipFrames, 2, 1, voice.loop);
+            left = aL + (bL - aL) * fraction;
+            right = aR + (bR - aR) * fraction;
+        }
+        destination[i * 2] += left * gainL;
+        destination[i * 2 + 1] += right * gainR;
+
+        position += step;
+        if (position >= length) {
+            if (voice.loop) {
+                position = std::fmod(position, length);
+            } else {
+                alive = false;
+                break;
+            }
+        }
+    }
+    voice.position = position;
+    voice.gainL = targetL;
+    voice.gainR = targetR;
+    return alive;
+}
+
+} // namespace Tolvane::Engine::Audio

@@ -1,0 +1,188 @@
+#include "engine/audio/WavFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace Tolvane::Engine::Audio {
+
+namespace {
+
+void PutU32(unsigned char* p, std::uint32_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+    p[2] = static_cast<unsigned char>(v >> 16);
+    p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+void PutU16(unsigned char* p, std::uint16_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+
+std::uint32_t GetU32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::uint16_t GetU16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+constexpr std::size_t kHeaderBytes = 44;
+
+void FillHeader(unsigned char* h, int sampleRate, int channels, std::uint32_t dataBytes) {
+    std::memcpy(h, "RIFF", 4);
+    PutU32(h + 4, 36 + dataBytes);
+    std::memcpy(h + 8, "WAVE", 4);
+    std::memcpy(h + 12, "fmt ", 4);
+    PutU32(h + 16, 16);
+    PutU16(h + 20, 1); // PCM
+    PutU16(h + 22, static_cast<std::uint16_t>(channels));
+    PutU32(h + 24, static_cast<std::uint32_t>(sampleRate));
+    PutU32(h + 28, static_cast<std::uint32_t>(sampleRate * channels * 2));
+    PutU16(h + 32, static_cast<std::uint16_t>(channels * 2));
+    PutU16(h + 34, 16);
+    std::memcpy(h + 36, "data", 4);
+    PutU32(h + 40, dataBytes);
+}
+
+} // namespace
+
+std::int16_t FloatToPcm16(float sample) {
+    if (!(sample == sample)) {
+        return 0;
+    }
+    const float clipped = std::clamp(sample, -1.0f, 1.0f);
+    return static_cast<std::int16_t>(std::lround(clipped * 32767.0f));
+}
+
+WavWriter::~WavWriter() {
+    Close();
+}
+
+void WavWriter::Open(const std::string& path, int sampleRate, int channels) {
+    Close();
+    m_file = std::fopen(path.c_str(), "wb");
+    if (m_file == nullptr) {
+        throw std::runtime_error("Cannot create WAV file " + path + ": " + std::strerror(errno));
+    }
+    m_path = path;
+    m_channels = channels;
+    m_frames = 0;
+    unsigned char header[kHeaderBytes];
+    FillHeader(header, sampleRate, channels, 0);
+    std::fwrite(header, 1, kHeaderBytes, m_file);
+    // Keep the sample rate for the final header.
+    m_buffer.clear();
+    m_buffer.reserve(4096);
+    m_sampleRate = sampleRate;
+}
+
+void WavWriter::Write(const float* interleaved, std::size_t frames) {
+    if (m_file == nullptr || frames == 0) {
+        return;
+    }
+    const std::size_t count = frames * static_cast<std::size_t>(m_channels);
+    m_buffer.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int16_t v = FloatToPcm16(interleaved[i]);
+        // Little-endian on disk whatever the host order.
+        unsigned char bytes[2] = {static_cast<unsigned char>(v & 0xff),
+                                  static_cast<unsigned char>((static_cast<std::uint16_t>(v) >> 8) & 0xff)};
+        std::memcpy(&m_buffer[i], bytes, 2);
+    }
+    std::fwrite(m_buffer.data(), sizeof(std::int16_t), count, m_file);
+    m_frames += frames;
+}
+
+void WavWriter::Close() {
+    if (m_file == nullptr) {
+        return;
+    }
+    const std::uint64_t bytes = m_frames * static_cast<std::uint64_t>(m_channels) * 2u;
+    unsigned char header[kHeaderBytes];
+    FillHeader(header, m_sampleRate, m_channels,
+               static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, 0xffffffd0u)));
+    std::fseek(m_file, 0, SEEK_SET);
+    std::fwrite(header, 1, kHeaderBytes, m_file);
+    std::fclose(m_file);
+    m_file = nullptr;
+}
+
+void WriteWav(const std::string& path, const AudioClip& clip) {
+    WavWriter writer;
+    writer.Open(path, clip.SampleRate(), clip.Channels());
+    writer.Write(clip.Samples().data(), clip.Frames());
+    writer.Close();
+}
+
+ClipPtr ReadWav(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        throw std::runtime_error("Cannot open WAV file " + path + ": " + std::strerror(errno));
+    }
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    std::fclose(file);
+    auto fail = [&](const std::string& why) { return std::runtime_error("WAV file " + path + ": " + why); };
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+        throw fail("not a RIFF/WAVE file");
+    }
+    int format = 0;
+    int channels = 0;
+    int sampleRate = 0;
+    int bits = 0;
+    const unsigned char* data = nullptr;
+    std::size_t dataBytes = 0;
+    std::size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const unsigned char* c = bytes.data() + at;
+        const std::size_t size = GetU32(c + 4);
+        const std::size_t available = std::min(size, bytes.size() - at - 8);
+        if (std::memcmp(c, "fmt ", 4) == 0 && available >= 16) {
+            format = GetU16(c + 8);
+            channels = GetU16(c + 10);
+            sampleRate = static_cast<int>(GetU32(c + 12));
+            bits = GetU16(c + 22);
+        } else if (std::memcmp(c, "data", 4) == 0) {
+            data = c + 8;
+            dataBytes = available;
+        }
+        at += 8 + size + (size & 1u);
+    }
+    if (data == nullptr || channels == 0) {
+        throw fail("missing fmt or data chunk");
+    }
+    if (channels != 1 && channels != 2) {
+        throw fail("only mono and stereo files are supported");
+    }
+    std::vector<float> samples;
+    if (format == 1 && bits == 16) {
+        samples.resize(dataBytes / 2);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const auto v = static_cast<std::int16_t>(GetU16(data + i * 2));
+            samples[i] = static_cast<float>(v) / 32768.0f;
+        }
+    } else if (format == 3 && bits == 32) {
+        samples.resize(dataBytes / 4);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const std::uint32_t v = GetU32(data + i * 4);
+            float f;
+            std::memcpy(&f, &v, 4);
+            samples[i] = f;
+        }
+    } else {
+        throw fail("unsupported sample format (16-bit PCM or 32-bit float expected)");
+    }
+    samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));
+    return std::make_shared<const AudioClip>(path, channels, sampleRate, std::move(samples));
+}
+
+} // namespace Tolvane::Engine::Audio

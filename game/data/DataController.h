@@ -1,0 +1,141 @@
+#pragma once
+
+#include "engine/services/Clock.h"
+#include "game/data/GameData.h"
+#include "game/data/SaveFile.h"
+#include "game/frame/BaseController.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Tolvane::Scripts::Controllers::Data {
+
+// Owns the player's whole persistent state: one GameData record, held for the
+// whole run and changed only through the operations below, each of which
+// rewrites the save file before it returns.
+//
+// Time comes from the scene's Engine::Clock service when there is one (the
+// headless runner and tests install theirs), else from the system clock.
+class DataController : public BaseController {
+    TOLVANE_BINDABLE(DataController)
+public:
+    // Where the save lives; set before injection. Unset, it is the platform's
+    // persistent data folder for "tolvane" ($XDG_DATA_HOME/tolvane or
+    // ~/.local/share/tolvane).
+    void SetPersistentDataFolder(std::filesystem::path folder) { m_dataFolder = std::move(folder); }
+    // Full path of the save file (known after Initialize).
+    const std::filesystem::path& SavePath() const { return m_path; }
+
+    // What the player must be told about a save that could not be read, once:
+    // the message (empty when nothing went wrong), cleared by taking it.
+    const std::string& RecoveryNotice() const { return m_recoveryNotice; }
+    std::string TakeRecoveryNotice() { return std::exchange(m_recoveryNotice, std::string{}); }
+
+    // The record. Readers read fields directly; the level buttons of the
+    // chapter screen also write the shown states back and then call SerializeData.
+    const Data::GameData& GameData() const { return m_gameData; }
+    Data::GameData& GameData() { return m_gameData; }
+
+    // Reading. Look-ups of a type without a slot, a block not in the album or
+    // a placement without a reward throw std::out_of_range.
+    std::int32_t GetResourceCount(Enums::ResourceType resourceType) const;
+    bool IsEnoughResource(Enums::ResourceType resourceType, std::int32_t value) const;
+    // 0 when there is no slot of that type.
+    std::int32_t GetChestCount(Enums::ChestType chestType) const;
+    const Data::GameData::ChestSlot& GetCurrentChestSlot() const;
+    const CollectedBlock& GetCollectedBlock(Enums::Block blockType) const;
+    bool IsBlockNew(Enums::Block blockType) const;
+    bool IsBlockDuplicate(Enums::Block blockType) const;
+    bool IsAlbumContainsNew() const;
+    bool IsNewChestsAvailable() const;
+    // Whether the placement's timed reward is ready again (needs an
+    // IRewardWaitTimes in the container).
+    bool HasNewReward(Enums::RewardPlacement rewardPlacement) const;
+    // Whether any reward of the list is ready.
+    bool HasNewReward() const;
+    const PlayerReward& GetRewardInfo(Enums::RewardPlacement rewardPlacement) const;
+
+    // Changing; every one ends by writing the save file. Counts never go below
+    // 0 or above the largest 32-bit value.
+    void AddResource(Enums::ResourceType resourceType, std::int32_t resourceQuantity, bool fireSignal);
+    // Does nothing at all (no change, no signal, no write) when the slot holds
+    // less than the quantity.
+    void SpendResource(Enums::ResourceType resourceType, std::int32_t resourceQuantity, bool fireSignal);
+    // Does nothing for a count of 0 or less. Always announces OnChestObtained.
+    void AddChest(Enums::ChestType chestType, std::int32_t count, bool fireSignal);
+    // Takes one chest of the current type (none are taken from an empty slot).
+    void SpendChest(bool fireSignal);
+    void SwipeChestLeft();
+    void SwipeChestRight();
+    // Counts a block into the album; a block new to the album announces
+    // OnAlbumPopulated first. A value outside the block list throws std::invalid_argument.
+    void PopulateCollection(Enums::Block blockType);
+    void RemoveNewMark(Enums::Block blockType);
+    void MarkCollectionAsNew();
+    // Records the completion of a level (positions in the lists): best time,
+    // then `isRecordCallback(isRecord)`, then the progress steps, then the
+    // save. This form takes the time from the level play controller (an
+    // ILevelTimer in the container).
+    void CompleteLevel(int chapterNum, int levelNum, const std::function<void(bool)>& isRecordCallback);
+    void CompleteLevel(int chapterNum, int levelNum, float levelSeconds,
+                       const std::function<void(bool)>& isRecordCallback);
+    void GetReward(Enums::RewardPlacement rewardPlacement);
+
+    // Settings. A volume that is not a finite number throws std::invalid_argument.
+    void EnableHaptic(bool value);
+    void EnableBloom(bool value);
+    void EnableShadows(bool value);
+    void SetApplicationVolume(float value);
+    void EnableSound(bool value);
+    void EnableChestAnimationSkipping(bool value);
+    void SwitchCollectionNameVisibility();
+    // Also sets the engine's target frame rate at once.
+    void SetFramerate(int value);
+    // Switching off also clears every pending notification.
+    void EnableNotifications(bool value);
+
+    // Visual-only signals: they change nothing and write nothing.
+    void AddResourceVisual(Enums::ResourceType resourceType, std::int32_t resourceQuantity);
+    void AddChestVisual(Enums::ChestType chestType, std::int32_t count);
+
+    // Writes the record to the save file. A disk that refuses is reported in
+    // the log and the game goes on; the previous save stays intact and the
+    // next change tries again.
+    void SerializeData();
+    // Replaces the record with the one in the save file; throws
+    // SaveFormatError or Engine::FileError when it cannot be read.
+    void DeserializeData();
+
+protected:
+    void Initialize() override;
+
+private:
+    const Engine::Clock& Clock() const;
+    ResourceSlot& ResourceSlotOf(Enums::ResourceType resourceType);
+    Data::GameData::ChestSlot& ChestSlotOf(Enums::ChestType chestType);
+    Data::GameData::ChestSlot& CurrentChestSlot();
+    CollectedBlock* FindCollectedBlock(Enums::Block blockType);
+    const PlayerReward* FindReward(Enums::RewardPlacement rewardPlacement) const;
+    std::vector<int> CatalogueLevelCounts() const;
+    void MergeSaveData();
+    void CreateNewGame();
+    void DeleteGameSave();
+    template <class Signal> void Fire(const Signal& signal);
+    void Announce(Enums::NotificationEvent notificationEvent);
+    void LogWarning(const std::string& message) const;
+
+    std::string m_saveFileName = "GameData.json";
+    Data::GameData m_gameData;
+    Engine::SignalBus* m_signalBus = nullptr;
+    std::filesystem::path m_path;
+    std::optional<std::filesystem::path> m_dataFolder;
+    std::unique_ptr<SaveFile> m_saveFile;
+    std::string m_recoveryNotice;
+};
+
+} // namespace Tolvane::Scripts::Controllers::Data
