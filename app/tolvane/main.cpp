@@ -90,6 +90,9 @@ int main(int argc, char** argv) {
         headless = true;
     }
     gameOptions.headless = headless;
+    gameOptions.audioOut = options.audioOut;
+    gameOptions.sound = true;
+    gameOptions.soundCard = !headless;
     const double seconds = options.seconds > 0.0 ? options.seconds : 5.0;
 
     try {

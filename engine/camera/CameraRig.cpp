@@ -44,21 +44,30 @@ CameraComponent::Ray CameraComponent::ScreenPointToRay(Vector2 screenPoint, Vect
     return {Vector3(nearPoint), glm::normalize(Vector3(farPoint - nearPoint))};
 }
 
+namespace {
+// The scene's brain, if one is alive (the service holds a weak handle, since
+// the brain may be destroyed before the cameras at teardown).
+CameraBrain* FindBrain(Scene& scene) {
+    auto* handle = scene.TryService<ObjectRef<CameraBrain>>();
+    return handle != nullptr ? handle->Get() : nullptr;
+}
+} // namespace
+
 void VirtualCamera::Awake() {
-    if (auto* brain = GetScene().TryService<CameraBrain*>()) {
-        (*brain)->Register(*this);
+    if (CameraBrain* brain = FindBrain(GetScene())) {
+        brain->Register(*this);
     }
 }
 
 void VirtualCamera::OnDestroy() {
-    if (auto* brain = GetScene().TryService<CameraBrain*>()) {
-        (*brain)->Unregister(*this);
+    if (CameraBrain* brain = FindBrain(GetScene())) {
+        brain->Unregister(*this);
     }
 }
 
 void CameraBrain::Awake() {
     // Virtual cameras find the brain through the scene.
-    GetScene().AddService(std::make_unique<CameraBrain*>(this));
+    GetScene().AddService(std::make_unique<ObjectRef<CameraBrain>>(this));
     for (VirtualCamera* existing : GetScene().FindAll<VirtualCamera>(true)) {
         Register(*existing);
     }

@@ -1,6 +1,20 @@
 #include "game/main/GameRuntime.h"
 
+#include "content/audio/GameMixer.h"
+#include "content/audio/SoundBank.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/TouchInput.h"
+#include "engine/services/Clock.h"
+#include "engine/tween/SceneTweens.h"
+#include "engine/tween/TweenEngine.h"
+#include "game/data/DataController.h"
+#include "game/levels/catalog/LevelsConfig.h"
+#include "game/presentation/audio/AudioDatabase.h"
+#include "game/presentation/audio/AudioSetup.h"
+#include "game/presentation/camera/CameraController.h"
+#include "game/presentation/haptics/HapticsConfig.h"
+#include "game/presentation/haptics/HapticsController.h"
+#include "game/input/InputController.h"
 #include "game/frame/GameConfig.h"
 #include "game/frame/GameInstaller.h"
 #include "game/frame/LogController.h"
@@ -15,22 +29,89 @@ GameRuntime::GameRuntime(GameOptions options)
     : m_options(std::move(options)), m_scene(std::make_unique<Engine::Scene>()) {
     m_logger = &m_scene->AddService(std::make_unique<Engine::Logger>());
     m_scene->AddService(std::make_unique<Engine::TouchInput>());
+    if (m_options.fixedClockTicks) {
+        m_scene->AddService<Engine::Clock>(
+            std::make_unique<Engine::FakeClock>(Engine::DateTime{*m_options.fixedClockTicks}));
+    } else {
+        m_scene->AddService<Engine::Clock>(std::make_unique<Engine::SystemClock>());
+    }
+    auto& tweens = Engine::Tweening::InstallTweenEngine(*m_scene);
+    // The boot flow runs tweens on real time unless a tween asks otherwise.
+    tweens.SetDefaultUnscaledTime(true);
     m_container = std::make_unique<Engine::Container>(*m_scene);
     m_installer = &m_scene->CreateObject("SceneContext").AddComponent<GameInstaller>();
 
     // Controllers, in the order they are registered.
     AddController<Controllers::LogController>("LogController");
-    AddController<Controllers::AudioController>("AudioController");
+    auto& data = AddController<Controllers::Data::DataController>("DataController");
+    if (!m_options.dataDir.empty()) {
+        data.SetPersistentDataFolder(m_options.dataDir);
+    }
+    m_audioController = &AddController<Controllers::AudioController>("AudioController");
+    SetUpCameras(AddController<Controllers::CameraController>("CameraController"));
+    AddController<Controllers::InputController>("InputController");
+    auto& haptics = AddController<Controllers::HapticsController>("HapticsController");
 
     // Config assets.
     AddConfig(std::make_unique<Configs::GameConfig>());
-    AddConfig(std::make_unique<Configs::UtilityConfig>());
+    m_utilityConfig = &AddConfig(std::make_unique<Configs::UtilityConfig>());
+    m_levelsConfig = &AddConfig(std::make_unique<Configs::LevelsConfig>());
+    haptics.m_hapticsConfig = &AddConfig(std::make_unique<Configs::HapticsConfig>());
+    SetUpAudio();
+}
+
+// The real camera and one virtual camera per camera place, each allowing the
+// three blends the game asks for. The level camera looks at the middle of a
+// five-wide level from a corner, a third of the way up.
+void GameRuntime::SetUpCameras(Controllers::CameraController& cameras) {
+    Engine::SceneObject& real = m_scene->CreateObject("Main Camera");
+    cameras.m_mainCamera = &real.AddComponent<Engine::CameraComponent>();
+    cameras.m_brain = &real.AddComponent<Engine::CameraBrain>();
+    for (const auto& member : Engine::EnumMembers<Enums::CameraPlace>()) {
+        Engine::SceneObject& object = m_scene->CreateObject(std::string(member.name) + " Virtual Camera");
+        auto& virtualCamera = object.AddComponent<Engine::VirtualCamera>();
+        virtualCamera.FieldOfView = 50.0f;
+        const Engine::Vector3 focus{2.5f, 0.0f, 2.5f};
+        object.GetTransform().SetPosition(focus + Engine::Vector3(-7.0f, 6.0f, -7.0f));
+        object.GetTransform().LookAt(focus);
+        Camera::CameraPlacement placement;
+        placement.CameraPlace = member.value;
+        placement.VirtualCamera = &virtualCamera;
+        placement.BlendsList = {
+            {"Default", {Engine::CameraBlend::Style::EaseInOut, 1.0f}},
+            {"Linear", {Engine::CameraBlend::Style::Linear, 1.0f}},
+            {"EaseInOut", {Engine::CameraBlend::Style::EaseInOut, 2.0f}},
+        };
+        cameras.m_currentCamerasPlacements.push_back(placement);
+    }
+    cameras.m_startPlace = Enums::CameraPlace::MainGame;
+}
+
+void GameRuntime::SetUpAudio() {
+    auto& single = AddConfig(std::make_unique<Audio::AudioDatabase>());
+    auto& groups = AddConfig(std::make_unique<Audio::GroupAudioDatabase>());
+    Engine::Audio::AudioSystemOptions audioOptions;
+    audioOptions.useSoundCard = m_options.sound && m_options.soundCard;
+    audioOptions.captureWavPath = m_options.sound ? m_options.audioOut : std::string();
+    m_audio = std::make_unique<Engine::Audio::AudioSystem>(audioOptions);
+    Content::Audio::BuildGameMixer(m_audio->GetMixer());
+    if (m_options.sound) {
+        const auto bank = Content::Audio::SoundBank::Generate();
+        Audio::FillAudioDatabases(bank, single, groups);
+    }
+    m_utilityConfig->AudioEntity = Audio::AudioEntityTemplate(m_audio->GetMixer());
+    Audio::SetUpAudioController(*m_audioController, m_audio->GetMixer(), single);
+    // The mixer renders each frame's worth of sound after the frame is drawn.
+    m_scene->AddStageHook(Engine::FrameStage::EndOfFrame,
+                          [this] { m_audio->Update(m_scene->Time().UnscaledDeltaTime()); });
 }
 
 GameRuntime::~GameRuntime() {
-    // Objects go first (their OnDestroy hooks may still read controllers and configs).
+    // Objects go first (their OnDestroy hooks may still read controllers and configs),
+    // then the sound, whose voices the audio entities held.
     m_scene.reset();
     m_configs.clear();
+    m_audio.reset();
 }
 
 template <class T> T& GameRuntime::AddController(const std::string& name) {

@@ -14,11 +14,25 @@ namespace Tolvane::Scripts {
 class GameInstaller;
 namespace Controllers {
 class BaseController;
-}
+class AudioController;
+class CameraController;
+} // namespace Controllers
 namespace Configs {
 class ConfigAsset;
 }
 } // namespace Tolvane::Scripts
+
+namespace Tolvane::Engine::Audio {
+class AudioSystem;
+}
+namespace Tolvane::Scripts::Audio {
+class AudioDatabase;
+class GroupAudioDatabase;
+} // namespace Tolvane::Scripts::Audio
+namespace Tolvane::Scripts::Configs {
+class LevelsConfig;
+class UtilityConfig;
+} // namespace Tolvane::Scripts::Configs
 
 namespace Tolvane::Game {
 
@@ -32,6 +46,14 @@ struct GameOptions {
     // Start straight into this chapter and level (zero-based).
     std::optional<std::pair<int, int>> startLevel;
     bool headless = true;
+    // Generate the game's sounds and mix them (off in logic-only runs: tools, most tests).
+    bool sound = true;
+    // Use the sound card when sound is on; otherwise the frame-driven null device.
+    bool soundCard = false;
+    // Write everything the mixer renders to this WAV file.
+    std::string audioOut;
+    // A clock that stands still at this UTC tick count (repeatable runs); the system clock when unset.
+    std::optional<std::int64_t> fixedClockTicks;
 };
 
 // The single game scene: the composition root, one scene object per
@@ -52,10 +74,15 @@ public:
     const GameOptions& Options() const { return m_options; }
 
     template <class T> T& Controller() { return m_container->Resolve<T>(); }
+    Scripts::Configs::LevelsConfig& Levels() { return *m_levelsConfig; }
+    // Null when the run has no sound.
+    Engine::Audio::AudioSystem* Audio() { return m_audio.get(); }
 
 private:
     template <class T> T& AddController(const std::string& name);
     template <class T> T& AddConfig(std::unique_ptr<T> config);
+    void SetUpAudio();
+    void SetUpCameras(Scripts::Controllers::CameraController& cameras);
 
     GameOptions m_options;
     std::unique_ptr<Engine::Scene> m_scene;
@@ -63,6 +90,10 @@ private:
     std::unique_ptr<Engine::Container> m_container;
     Scripts::GameInstaller* m_installer = nullptr;
     std::vector<std::unique_ptr<Scripts::Configs::ConfigAsset>> m_configs;
+    Scripts::Configs::LevelsConfig* m_levelsConfig = nullptr;
+    Scripts::Controllers::AudioController* m_audioController = nullptr;
+    Scripts::Configs::UtilityConfig* m_utilityConfig = nullptr;
+    std::unique_ptr<Engine::Audio::AudioSystem> m_audio;
 };
 
 } // namespace Tolvane::Game
