@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <charconv>
+#include <filesystem>
 
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/main/GameRuntime.h"
@@ -20,8 +21,20 @@ struct RunnerOptions {
     std::string level;
     std::string screenshot;
     std::string audioOut;
-    std::string contentDir = "content";
+    std::string contentDir;
 };
+
+// The content folder: as given, else ./content when the game runs from the
+// repository, else the one the build was made from.
+std::filesystem::path ResolveContentDir(const std::string& given) {
+    if (!given.empty()) {
+        return given;
+    }
+    if (std::filesystem::exists("content/levels/catalogue.json")) {
+        return "content";
+    }
+    return TOLVANE_BUILD_CONTENT_DIR;
+}
 
 bool HasDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -66,12 +79,12 @@ int main(int argc, char** argv) {
     app.add_option("--level", options.level, "Start straight into chapter C, level L (zero-based), e.g. 0:2");
     app.add_option("--screenshot", options.screenshot, "Write the last rendered frame to this PNG file");
     app.add_option("--audio-out", options.audioOut, "Write the mixed sound of the run to this WAV file");
-    app.add_option("--content-dir", options.contentDir, "Folder of the authored content");
+    app.add_option("--content-dir", options.contentDir, "Folder of the authored content (default: ./content)");
     CLI11_PARSE(app, argc, argv);
 
     Tolvane::Game::GameOptions gameOptions;
     gameOptions.dataDir = options.dataDir;
-    gameOptions.contentDir = options.contentDir;
+    gameOptions.contentDir = ResolveContentDir(options.contentDir);
     if (!options.level.empty()) {
         gameOptions.startLevel = ParseLevel(options.level);
         if (!gameOptions.startLevel) {
@@ -97,7 +110,11 @@ int main(int argc, char** argv) {
 
     try {
         Tolvane::Game::GameRuntime runtime(gameOptions);
+        runtime.LoadCatalogue();
         runtime.Boot();
+        if (gameOptions.startLevel) {
+            runtime.StartLevel(gameOptions.startLevel->first, gameOptions.startLevel->second);
+        }
         return RunHeadless(runtime, seconds);
     } catch (const std::exception& e) {
         std::cerr << "tolvane: " << e.what() << "\n";

@@ -24,8 +24,13 @@ Scene::~Scene() {
     }
     m_routines.clear();
     FlushDestroyed();
-    for (SceneObject* root : Roots()) {
-        Destroy(root);
+    // Newest roots go first, one at a time: objects made later (a level, a
+    // panel) may still talk to the long-lived ones made before them (the
+    // controllers) while they are torn down.
+    auto roots = Roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+        Destroy(*it);
+        FlushDestroyed();
     }
     // Dormant trees are not roots of the live scene; free them too.
     for (const auto& object : m_objects) {

@@ -14,7 +14,16 @@
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/haptics/HapticsConfig.h"
 #include "game/presentation/haptics/HapticsController.h"
+#include "game/grid/GridObjectTemplates.h"
+#include "game/grid/PlacementGridController.h"
 #include "game/input/InputController.h"
+#include "game/levels/decoration/Decorations.h"
+#include "game/levels/decoration/DecorationsConfig.h"
+#include "game/levels/format/Catalogue.h"
+#include "game/levels/play/LevelBuilder.h"
+#include "game/levels/play/MainGameController.h"
+#include "game/levels/play/SwipeRotateHandler.h"
+#include "game/presentation/particles/ParticlesController.h"
 #include "game/frame/GameConfig.h"
 #include "game/frame/GameInstaller.h"
 #include "game/frame/LogController.h"
@@ -51,13 +60,34 @@ GameRuntime::GameRuntime(GameOptions options)
     SetUpCameras(AddController<Controllers::CameraController>("CameraController"));
     AddController<Controllers::InputController>("InputController");
     auto& haptics = AddController<Controllers::HapticsController>("HapticsController");
+    AddController<Controllers::PlacementGridController>("PlacementGridController");
+    AddController<Controllers::ParticlesController>("ParticlesController");
+    AddController<Controllers::MainGameController>("MainGameController");
 
     // Config assets.
     AddConfig(std::make_unique<Configs::GameConfig>());
     m_utilityConfig = &AddConfig(std::make_unique<Configs::UtilityConfig>());
     m_levelsConfig = &AddConfig(std::make_unique<Configs::LevelsConfig>());
     haptics.m_hapticsConfig = &AddConfig(std::make_unique<Configs::HapticsConfig>());
+    Levels::FillDecorations(AddConfig(std::make_unique<Configs::DecorationsConfig>()));
+    GridObjects::InstallGridTemplates(*m_utilityConfig);
+    m_utilityConfig->SwipeRotateHandler = &SwipeRotateHandler::Build;
     SetUpAudio();
+}
+
+void GameRuntime::StartLevel(int chapter, int level) {
+    const auto& chapters = m_levelsConfig->GameChaptersList;
+    if (chapter < 0 || chapter >= static_cast<int>(chapters.size()) || level < 0 ||
+        level >= static_cast<int>(chapters[static_cast<size_t>(chapter)].GameLevelsList.size())) {
+        throw std::out_of_range("there is no level " + std::to_string(chapter) + ":" + std::to_string(level) +
+                                " in the catalogue");
+    }
+    Controller<Controllers::MainGameController>().InstantiateLevel(chapter, level);
+}
+
+void GameRuntime::LoadCatalogue() {
+    const auto catalogue = Levels::ReadCatalogueFile(m_options.contentDir / "levels" / "catalogue.json");
+    Levels::FillLevelsConfig(*m_levelsConfig, catalogue);
 }
 
 // The real camera and one virtual camera per camera place, each allowing the

@@ -65,8 +65,14 @@ public:
     GameRuntime(const GameRuntime&) = delete;
     GameRuntime& operator=(const GameRuntime&) = delete;
 
+    // Reads the level catalogue and every level file of the content folder
+    // (before Boot, so that fresh progress covers every level). Throws on a broken file.
+    void LoadCatalogue();
     // Installs the bindings and injects the scene (every controller runs Initialize).
     void Boot();
+    // Starts straight into a level, as the level start does. An error names a
+    // chapter or level that the catalogue lacks.
+    void StartLevel(int chapter, int level);
 
     Engine::Scene& Scene() { return *m_scene; }
     Engine::Container& Container() { return *m_container; }

@@ -1,0 +1,13 @@
+// tolvane-levels: validates, solves and analyses the game's level files.
+#include "app/tolvane-levels/Commands.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Tolvane level tools: check, solve and analyse level files"};
+    app.require_subcommand(1);
+    Tolvane::LevelTools::CommandContext context;
+    Tolvane::LevelTools::AddCheckCommand(app, context);
+    Tolvane::LevelTools::AddSolveCommand(app, context);
+    Tolvane::LevelTools::AddAnalyseCommand(app, context);
+    CLI11_PARSE(app, argc, argv);
+    return context.ExitCode;
+}

@@ -1,0 +1,538 @@
+#include "game/levels/format/LevelReader.h"
+
+#include "game/levels/format/JsonFields.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace Tolvane::Scripts::Levels {
+
+using Json::json;
+
+namespace {
+
+constexpr int kMaxLayerSize = 16;
+
+std::string CellText(int layer, int row, int column) {
+    return "layer " + std::to_string(layer) + ", row " + std::to_string(row) + ", column " +
+           std::to_string(column);
+}
+
+std::string LayerCount(std::size_t count) {
+    return count == 1 ? "the level has 1 layer" : "the level has " + std::to_string(count) + " layers";
+}
+
+ObjectDefinition MakeObject(const KindInfo& kind, int row, int column) {
+    ObjectDefinition object;
+    object.Kind = std::string(kind.Name);
+    object.Category = kind.Category;
+    object.Row = row;
+    object.Column = column;
+    object.Solid = kind.Solid;
+    object.Movable = kind.Movable;
+    object.Rotatable = kind.Rotatable;
+    object.ApplyTilt = kind.ApplyTilt;
+    return object;
+}
+
+void ReadCells(const json& layerJson, const std::string& path, LayerDefinition& layer, ErrorSink& errors) {
+    const json* cells = Json::Array(layerJson, "cells", path, false, errors);
+    if (cells == nullptr) {
+        return;
+    }
+    std::string cellsPath = Json::Join(path, "cells");
+    if (static_cast<int>(cells->size()) != layer.Size) {
+        errors.Error(cellsPath, "must hold " + std::to_string(layer.Size) + " rows (the layer's size), not " +
+                                    std::to_string(cells->size()));
+        return;
+    }
+    for (std::size_t row = 0; row < cells->size(); ++row) {
+        const json& line = (*cells)[row];
+        std::string rowPath = Json::Index(cellsPath, row);
+        if (!line.is_string()) {
+            errors.Error(rowPath, "must be a string of '#' (cell) and '.' (no cell)");
+            continue;
+        }
+        std::string text = line.get<std::string>();
+        if (static_cast<int>(text.size()) != layer.Size) {
+            errors.Error(rowPath, "must hold " + std::to_string(layer.Size) +
+                                      " characters (the layer's size), not " + std::to_string(text.size()));
+            continue;
+        }
+        for (int column = 0; column < layer.Size; ++column) {
+            char c = text[static_cast<std::size_t>(column)];
+            if (c != '#' && c != '.') {
+                errors.Error(rowPath, std::string("character '") + c + "' at column " +
+                                          std::to_string(column) +
+                                          " is neither '#' (cell) nor '.' (no cell)");
+                break;
+            }
+            layer.Cells[static_cast<std::size_t>(static_cast<int>(row) * layer.Size + column)] = c == '#';
+        }
+    }
+}
+
+void ReadObject(const json& objectJson, const std::string& path, int layerIndex, LayerDefinition& layer,
+                ErrorSink& errors) {
+    if (!objectJson.is_object()) {
+        errors.Error(path, "an object entry must be a JSON object");
+        return;
+    }
+    Json::RejectUnknownKeys(objectJson, path,
+                            {"kind", "row", "column", "side", "movable", "solid", "rotatable", "applyTilt",
+                             "direction", "dropSpeed"},
+                            errors);
+    std::size_t before = errors.ErrorCount();
+    auto kindName = Json::String(objectJson, "kind", path, true, errors);
+    // Row and column, each kept only when it lies inside the layer.
+    auto position = [&](const char* key, const char* plural) -> int {
+        auto value = Json::Integer(objectJson, key, path, true, errors);
+        if (!value) {
+            return -1;
+        }
+        if (*value < 0 || *value >= layer.Size) {
+            errors.Error(Json::Join(path, key), std::to_string(*value) + " is outside layer " +
+                                                    std::to_string(layerIndex) + " (size " +
+                                                    std::to_string(layer.Size) + ": " + plural + " 0 to " +
+                                                    std::to_string(layer.Size - 1) + ")");
+            return -1;
+        }
+        return static_cast<int>(*value);
+    };
+    const int row = position("row", "rows");
+    const int column = position("column", "columns");
+    const KindInfo* kind = nullptr;
+    if (kindName) {
+        kind = FindKind(*kindName);
+        if (kind == nullptr) {
+            errors.Error(Json::Join(path, "kind"), Json::Quoted(*kindName) + " is not a grid object class");
+        } else if (!kind->Placeable) {
+            errors.Error(Json::Join(path, "kind"),
+                         Json::Quoted(*kindName) + " is created by its ElevatorObject and cannot be placed");
+            kind = nullptr;
+        }
+    }
+    if (kind == nullptr || row < 0 || column < 0) {
+        return;
+    }
+    ObjectDefinition object = MakeObject(*kind, row, column);
+    object.JsonPath = path;
+    if (!layer.HasCell(object.Row, object.Column)) {
+        errors.Error(path, "stands on " + CellText(layerIndex, object.Row, object.Column) +
+                               ", which has no cell (marked '.' in the layer's \"cells\")");
+    }
+    if (auto side = Json::String(objectJson, "side", path, false, errors)) {
+        if (auto parsed = ParseObjectSide(*side)) {
+            object.Side = *parsed;
+        } else {
+            errors.Error(Json::Join(path, "side"), Json::Quoted(*side) + " is not an ObjectSide (" +
+                                                       std::string(ObjectSideNames()) + ")");
+        }
+    }
+    if (auto value = Json::Boolean(objectJson, "movable", path, false, errors)) {
+        object.Movable = *value;
+    }
+    if (auto value = Json::Boolean(objectJson, "solid", path, false, errors)) {
+        object.Solid = *value;
+    }
+    if (auto value = Json::Boolean(objectJson, "rotatable", path, false, errors)) {
+        object.Rotatable = *value;
+    }
+    if (auto value = Json::Boolean(objectJson, "applyTilt", path, false, errors)) {
+        object.ApplyTilt = *value;
+    }
+    if (objectJson.contains("direction")) {
+        if (kind->Category != KindCategory::Rotator) {
+            errors.Error(Json::Join(path, "direction"), "applies only to RotatorObject");
+        } else if (auto direction = Json::String(objectJson, "direction", path, false, errors)) {
+            if (auto parsed = ParseRotateDirection(*direction)) {
+                object.Direction = *parsed;
+            } else {
+                errors.Error(Json::Join(path, "direction"), Json::Quoted(*direction) +
+                                                                " is not a RotateDirection (" +
+                                                                std::string(RotateDirectionNames()) + ")");
+            }
+        }
+    }
+    if (objectJson.contains("dropSpeed")) {
+        if (kind->Category != KindCategory::Hole) {
+            errors.Error(Json::Join(path, "dropSpeed"), "applies only to HoleObject");
+        } else if (auto speed = Json::Number(objectJson, "dropSpeed", path, false, errors)) {
+            if (!std::isfinite(*speed) || *speed <= 0.0 || *speed > 100.0) {
+                errors.Error(Json::Join(path, "dropSpeed"), "must be greater than 0 and at most 100");
+            } else {
+                object.DropSpeed = static_cast<float>(*speed);
+            }
+        }
+    }
+    if (errors.ErrorCount() == before) {
+        layer.Objects.push_back(std::move(object));
+    }
+}
+
+void ReadLayer(const json& layerJson, const std::string& path, int layerIndex, LayerDefinition& layer,
+               ErrorSink& errors) {
+    if (!layerJson.is_object()) {
+        errors.Error(path, "a layer must be a JSON object");
+        return;
+    }
+    Json::RejectUnknownKeys(layerJson, path, {"size", "cells", "fill", "objects"}, errors);
+    auto size = Json::Integer(layerJson, "size", path, true, errors);
+    if (!size) {
+        return;
+    }
+    if (*size < 1 || *size > kMaxLayerSize) {
+        errors.Error(Json::Join(path, "size"), "must be from 1 to " + std::to_string(kMaxLayerSize));
+        return;
+    }
+    layer.Size = static_cast<int>(*size);
+    layer.Cells.assign(static_cast<std::size_t>(layer.Size * layer.Size), true);
+    ReadCells(layerJson, path, layer, errors);
+
+    if (auto fill = Json::String(layerJson, "fill", path, false, errors)) {
+        const KindInfo* kind = FindKind(*fill);
+        if (kind == nullptr || !kind->Placeable) {
+            errors.Error(Json::Join(path, "fill"),
+                         Json::Quoted(*fill) + " is not a grid object class that can be placed");
+        } else {
+            layer.Fill = *fill;
+            for (int row = 0; row < layer.Size; ++row) {
+                for (int column = 0; column < layer.Size; ++column) {
+                    if (layer.HasCell(row, column)) {
+                        ObjectDefinition object = MakeObject(*kind, row, column);
+                        object.FromFill = true;
+                        object.JsonPath = Json::Join(path, "fill");
+                        layer.Objects.push_back(std::move(object));
+                    }
+                }
+            }
+        }
+    }
+
+    if (const json* objects = Json::Array(layerJson, "objects", path, false, errors)) {
+        for (std::size_t i = 0; i < objects->size(); ++i) {
+            ReadObject((*objects)[i], Json::Index(Json::Join(path, "objects"), i), layerIndex, layer, errors);
+        }
+    }
+}
+
+// Checks that need the whole level.
+void CheckLevel(const LevelDefinition& level, ErrorSink& errors) {
+    const int layerCount = static_cast<int>(level.Layers.size());
+    bool hasTarget = false;
+
+    // Two solid objects in one cell.
+    for (int l = 0; l < layerCount; ++l) {
+        const LayerDefinition& layer = level.Layers[static_cast<std::size_t>(l)];
+        for (int row = 0; row < layer.Size; ++row) {
+            for (int column = 0; column < layer.Size; ++column) {
+                const ObjectDefinition* firstSolid = nullptr;
+                for (const ObjectDefinition* object : layer.ObjectsAt(row, column)) {
+                    if (!object->Solid) {
+                        continue;
+                    }
+                    if (firstSolid != nullptr) {
+                        errors.Error(object->JsonPath, "the cell at " + CellText(l, row, column) +
+                                                           " already holds the solid " + firstSolid->Kind +
+                                                           " from " + firstSolid->JsonPath +
+                                                           "; a cell holds at most one solid object");
+                    } else {
+                        firstSolid = object;
+                    }
+                }
+            }
+        }
+    }
+
+    // Hidden shaft cells: position -> description of who hides it.
+    std::map<std::tuple<int, int, int>, std::string> shafts;
+
+    for (int l = 0; l < layerCount; ++l) {
+        const LayerDefinition& layer = level.Layers[static_cast<std::size_t>(l)];
+        for (const ObjectDefinition& object : layer.Objects) {
+            auto needLayers = [&](int deepest, const std::string& why) {
+                if (deepest >= layerCount) {
+                    errors.Error(object.JsonPath, "a " + object.Kind + " in layer " + std::to_string(l) +
+                                                      " " + why + "; " + LayerCount(level.Layers.size()));
+                    return false;
+                }
+                return true;
+            };
+            switch (object.Category) {
+            case KindCategory::Target:
+                hasTarget = true;
+                break;
+            case KindCategory::Piston:
+            case KindCategory::StickyPiston:
+            case KindCategory::DoublePistonFront:
+            case KindCategory::Belt:
+                needLayers(l + 1, "moves objects within its layer and needs layer " + std::to_string(l + 1) +
+                                      " beneath it for support");
+                break;
+            case KindCategory::Hole: {
+                if (!needLayers(l + 3, "drops objects to layer " + std::to_string(l + 2) +
+                                           " and needs layers " + std::to_string(l + 1) + " to " +
+                                           std::to_string(l + 3) + " beneath it")) {
+                    break;
+                }
+                if (!level.HasCell(l + 1, object.Row, object.Column)) {
+                    errors.Error(object.JsonPath, "the HoleObject's shaft cell (" +
+                                                      CellText(l + 1, object.Row, object.Column) +
+                                                      ") does not exist");
+                } else {
+                    shafts[{l + 1, object.Row, object.Column}] = "the HoleObject at " + object.JsonPath;
+                }
+                if (!level.HasCell(l + 2, object.Row, object.Column)) {
+                    errors.Error(object.JsonPath, "the HoleObject's landing cell (" +
+                                                      CellText(l + 2, object.Row, object.Column) +
+                                                      ") does not exist");
+                }
+                break;
+            }
+            case KindCategory::Elevator: {
+                if (!needLayers(l + 2, "lifts objects from layer " + std::to_string(l + 2) +
+                                           " and needs layers " + std::to_string(l + 1) + " and " +
+                                           std::to_string(l + 2) + " beneath it")) {
+                    break;
+                }
+                int row = object.Row;
+                int column = object.Column;
+                StepPosition(object.Side, 1, row, column);
+                if (!layer.HasCell(row, column)) {
+                    errors.Error(object.JsonPath, "the ElevatorObject faces " + CellText(l, row, column) +
+                                                      ", which has no cell; it lifts objects into that cell");
+                    break;
+                }
+                if (!level.HasCell(l + 1, row, column)) {
+                    errors.Error(object.JsonPath, "the ElevatorObject's shaft cell (" +
+                                                      CellText(l + 1, row, column) + ") does not exist");
+                } else {
+                    shafts[{l + 1, row, column}] = "the ElevatorObject at " + object.JsonPath;
+                }
+                if (!level.HasCell(l + 2, row, column)) {
+                    errors.Error(object.JsonPath, "the ElevatorObject's pull-up cell (" +
+                                                      CellText(l + 2, row, column) + ") does not exist");
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+
+    if (!hasTarget) {
+        errors.Error("layers", "the level has no TargetObject, so it could never be completed");
+    }
+
+    for (const auto& [position, who] : shafts) {
+        auto [l, row, column] = position;
+        for (const ObjectDefinition* object :
+             level.Layers[static_cast<std::size_t>(l)].ObjectsAt(row, column)) {
+            if (object->Category != KindCategory::PlainBlock) {
+                errors.Error(object->JsonPath, "stands at " + CellText(l, row, column) +
+                                                   ", the shaft beneath " + who +
+                                                   ", which is hidden; only plain blocks may stand there");
+            }
+        }
+    }
+
+    // Double piston back parts that no front part links to.
+    for (int l = 0; l < layerCount; ++l) {
+        const LayerDefinition& layer = level.Layers[static_cast<std::size_t>(l)];
+        for (const ObjectDefinition& object : layer.Objects) {
+            if (object.Category != KindCategory::DoublePistonBack) {
+                continue;
+            }
+            bool linked = false;
+            std::vector<const ObjectDefinition*> here = layer.ObjectsAt(object.Row, object.Column);
+            if (!here.empty() && here.front() == &object) {
+                for (int side = 0; side < 4 && !linked; ++side) {
+                    // A front part one step away, facing away from this cell, links to it.
+                    int row = object.Row;
+                    int column = object.Column;
+                    StepPosition(SideFromIndex(side), 1, row, column);
+                    if (!layer.HasCell(row, column)) {
+                        continue;
+                    }
+                    for (const ObjectDefinition* front : layer.ObjectsAt(row, column)) {
+                        if (front->Category == KindCategory::DoublePistonFront &&
+                            front->Side == SideFromIndex(side)) {
+                            linked = true;
+                        }
+                    }
+                }
+            }
+            if (!linked) {
+                errors.Warning(
+                    object.JsonPath,
+                    "no DoublePistonFrontObject links to this back part (the front stands next to it "
+                    "facing away, and the back part must be first in its cell): tapping it does nothing");
+            }
+        }
+    }
+
+    // Closed loops of belts. Each belt carries to the belts of the cell it faces.
+    struct BeltNode {
+        const ObjectDefinition* Object;
+        int Layer;
+        std::vector<std::size_t> Next;
+    };
+    std::vector<BeltNode> belts;
+    for (int l = 0; l < layerCount; ++l) {
+        for (const ObjectDefinition& object : level.Layers[static_cast<std::size_t>(l)].Objects) {
+            if (object.Category == KindCategory::Belt) {
+                belts.push_back({&object, l, {}});
+            }
+        }
+    }
+    for (BeltNode& belt : belts) {
+        int row = belt.Object->Row;
+        int column = belt.Object->Column;
+        StepPosition(belt.Object->Side, 1, row, column);
+        for (std::size_t j = 0; j < belts.size(); ++j) {
+            if (belts[j].Layer == belt.Layer && belts[j].Object->Row == row &&
+                belts[j].Object->Column == column) {
+                belt.Next.push_back(j);
+            }
+        }
+    }
+    std::vector<int> colour(belts.size(), 0); // 0 unvisited, 1 on the path, 2 done
+    bool loopReported = false;
+    auto visit = [&](auto&& self, std::size_t i) -> void {
+        colour[i] = 1;
+        for (std::size_t j : belts[i].Next) {
+            if (colour[j] == 1 && !loopReported) {
+                loopReported = true;
+                errors.Error(belts[j].Object->JsonPath, "this BeltObject is part of a closed loop of belts: "
+                                                        "objects on it would never come to rest");
+            } else if (colour[j] == 0) {
+                self(self, j);
+            }
+        }
+        colour[i] = 2;
+    };
+    for (std::size_t i = 0; i < belts.size(); ++i) {
+        if (colour[i] == 0) {
+            visit(visit, i);
+        }
+    }
+}
+
+} // namespace
+
+std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+LevelReadResult ParseLevel(std::string_view text, const std::string& file) {
+    ErrorSink errors(file);
+    LevelReadResult result;
+    auto finish = [&]() {
+        result.Errors = std::move(errors.Errors());
+        result.Warnings = std::move(errors.Warnings());
+        if (!result.Errors.empty()) {
+            result.Level.reset();
+        }
+        return std::move(result);
+    };
+
+    std::optional<json> root = Json::Parse(text, errors);
+    if (!root) {
+        return finish();
+    }
+    if (!root->is_object()) {
+        errors.Error("", "a level file must hold a JSON object");
+        return finish();
+    }
+    Json::RejectUnknownKeys(*root, "", {"format", "name", "biome", "layers", "solution"}, errors);
+
+    LevelDefinition level;
+    level.SourceFile = file;
+    if (auto format = Json::Integer(*root, "format", "", true, errors)) {
+        if (*format != 1) {
+            errors.Error("format", "format " + std::to_string(*format) +
+                                       " is not supported (this reader knows format 1)");
+        }
+    }
+    if (auto name = Json::String(*root, "name", "", true, errors)) {
+        if (name->empty()) {
+            errors.Error("name", "must not be empty");
+        }
+        level.Name = *name;
+    }
+    if (auto biome = Json::String(*root, "biome", "", true, errors)) {
+        if (auto parsed = ParseBiomeType(*biome)) {
+            level.Biome = *parsed;
+        } else {
+            errors.Error("biome", Json::Quoted(*biome) + " is not a BiomeType (" +
+                                      std::string(BiomeTypeNames()) + ")");
+        }
+    }
+    if (const json* layers = Json::Array(*root, "layers", "", true, errors)) {
+        if (layers->empty()) {
+            errors.Error("layers", "a level needs at least one layer");
+        }
+        for (std::size_t i = 0; i < layers->size(); ++i) {
+            LayerDefinition layer;
+            ReadLayer((*layers)[i], Json::Index("layers", i), static_cast<int>(i), layer, errors);
+            level.Layers.push_back(std::move(layer));
+        }
+    }
+    if (errors.HasErrors()) {
+        return finish();
+    }
+
+    if (const json* solution = Json::Array(*root, "solution", "", false, errors)) {
+        std::vector<TapPosition> taps;
+        for (std::size_t i = 0; i < solution->size(); ++i) {
+            const json& entry = (*solution)[i];
+            std::string path = Json::Index("solution", i);
+            std::optional<TapPosition> tap;
+            if (entry.is_string()) {
+                tap = ParseTapPosition(entry.get<std::string>());
+            }
+            if (!tap) {
+                errors.Error(path, "a tap is written \"layer:row:column\", e.g. \"0:2:1\"");
+            } else if (!level.HasCell(tap->Layer, tap->Row, tap->Column)) {
+                errors.Error(path,
+                             "taps " + CellText(tap->Layer, tap->Row, tap->Column) + ", which has no cell");
+            } else {
+                taps.push_back(*tap);
+            }
+        }
+        level.Solution = std::move(taps);
+    }
+
+    CheckLevel(level, errors);
+    result.Level = std::move(level);
+    return finish();
+}
+
+LevelReadResult LoadLevel(const std::filesystem::path& file) {
+    std::optional<std::string> text = ReadTextFile(file);
+    if (!text) {
+        LevelReadResult result;
+        result.Errors.push_back({file.string(), "", "cannot be read"});
+        return result;
+    }
+    return ParseLevel(*text, file.string());
+}
+
+LevelDefinition ReadLevelFile(const std::filesystem::path& file) {
+    LevelReadResult result = LoadLevel(file);
+    if (!result.Errors.empty()) {
+        throw FormatException(std::move(result.Errors));
+    }
+    return std::move(*result.Level);
+}
+
+} // namespace Tolvane::Scripts::Levels

@@ -1,0 +1,310 @@
+#include "game/levels/play/MainGameController.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/services/Clock.h"
+#include "engine/tween/TweenEngine.h"
+#include "game/data/DataController.h"
+#include "game/frame/LogController.h"
+#include "game/grid/Chests.h"
+#include "game/grid/GridCell.h"
+#include "game/grid/GridObject.h"
+#include "game/grid/Mechanisms.h"
+#include "game/grid/PlatformObject.h"
+#include "game/levels/decoration/BlockDecorator.h"
+#include "game/levels/play/LevelObject.h"
+#include "game/presentation/camera/CameraController.h"
+
+namespace Tolvane::Scripts::Controllers {
+
+namespace {
+constexpr float kPopDuration = 0.2f;
+constexpr double kPopStagger = 0.01;
+constexpr double kDecorationStagger = 0.05;
+
+Engine::Tweening::TweenEngine& Tweens(Engine::Scene& scene) { return scene.Service<Engine::Tweening::TweenEngine>(); }
+
+// A generator seeded afresh from the clock, as the shuffles want.
+Engine::Random FreshGenerator(const Engine::Scene& scene) {
+    const auto* clock = scene.TryService<Engine::Clock>();
+    const std::int64_t ticks = clock != nullptr ? clock->LocalNowTicks() : 0;
+    return Engine::Random(static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) & 0xFFFFFFFFu));
+}
+} // namespace
+
+void MainGameController::InstantiateLevel(int chapterNum, int levelNum) {
+    m_currentChapter = &LevelsConfig->GetChapter(chapterNum);
+    m_currentLevel = &m_currentChapter->GetLevel(levelNum);
+    m_chapterNum = chapterNum;
+    m_levelNum = levelNum;
+
+    Engine::SceneObject& root = Container->Instantiate(
+        m_currentLevel->Name.empty() ? "Level" : m_currentLevel->Name, m_currentLevel->LevelObject);
+    m_levelObject = root.GetComponent<LevelObject>();
+    if (!m_levelObject) {
+        throw std::logic_error("MainGameController: the template of level " + std::to_string(levelNum) +
+                               " has no LevelObject at its root");
+    }
+    m_gameCamera = nullptr;
+    if (CameraController) {
+        auto& placement = CameraController->GetCameraPlacement(Enums::CameraPlace::MainGame);
+        if (placement.VirtualCamera) {
+            m_gameCamera = &placement.VirtualCamera->GetTransform();
+        }
+    }
+
+    std::vector<GridObjects::GridObject*> objects = ObjectsInCellOrder();
+    for (GridObjects::GridObject* object : objects) {
+        object->GetTransform().SetLocalScale(Engine::Vector3(0.0f));
+    }
+    m_appeared = 0;
+    m_appearanceRoutine = StartRoutine(AppearanceRoutine(std::move(objects)));
+
+    for (GridObjects::GridObject* object : m_levelObject->GridObjectsList()) {
+        if (object->GetComponent<GridObjects::Objects::TargetChestObject>() != nullptr) {
+            if (CameraController) {
+                CameraController->SetVerticalPos(Enums::CameraPlace::MainGame, object->GetTransform().Position().y,
+                                                 1.0f);
+            }
+            break;
+        }
+    }
+}
+
+std::vector<GridObjects::GridObject*> MainGameController::ObjectsInCellOrder() const {
+    std::vector<GridObjects::GridObject*> objects;
+    for (GridObjects::PlatformObject* platform : m_levelObject->PlatformsObjectsList()) {
+        const auto& cells = platform->GridCellsArray();
+        const int size = platform->PlatformSize;
+        for (int row = 0; row < size; ++row) {
+            for (int column = 0; column < size; ++column) {
+                GridObjects::GridCell* cell = cells.At(row, column);
+                if (cell == nullptr) {
+                    continue;
+                }
+                for (GridObjects::GridObject* object : cell->GridObjectsList()) {
+                    objects.push_back(object);
+                }
+            }
+        }
+    }
+    return objects;
+}
+
+std::vector<GridObjects::GridObject*>
+MainGameController::ShuffledObjects(const std::vector<GridObjects::GridObject*>& objects) {
+    Engine::Random random = FreshGenerator(GetScene());
+    std::vector<std::pair<std::uint32_t, GridObjects::GridObject*>> keyed;
+    keyed.reserve(objects.size());
+    for (GridObjects::GridObject* object : objects) {
+        keyed.emplace_back(random.NextUInt(), object);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<GridObjects::GridObject*> shuffled;
+    shuffled.reserve(keyed.size());
+    for (const auto& [key, object] : keyed) {
+        shuffled.push_back(object);
+    }
+    return shuffled;
+}
+
+Engine::Routine MainGameController::AppearanceRoutine(std::vector<GridObjects::GridObject*> objects) {
+    std::vector<Engine::ObjectRef<GridObjects::GridObject>> order;
+    for (GridObjects::GridObject* object : ShuffledObjects(objects)) {
+        order.emplace_back(object);
+    }
+    const int total = static_cast<int>(order.size());
+    for (const auto& ref : order) {
+        GridObjects::GridObject* object = ref.Get();
+        if (object != nullptr) {
+            Tweens(GetScene())
+                .Scale(object->GetTransform(), 1.0f, kPopDuration)
+                .SetEase(Engine::Tweening::Ease::OutBack)
+                .OnComplete([this, object, total] {
+                    object->PlayBlockShowSound();
+                    // The timer starts with the next-to-last appearance, not the last.
+                    if (++m_appeared == total - 1) {
+                        StartTimer();
+                    }
+                });
+        }
+        co_await Engine::WaitSeconds{kPopStagger};
+    }
+}
+
+void MainGameController::StartTimer() {
+    StopRoutine(m_timerRoutine);
+    m_levelSeconds = 0.0f;
+    m_timerRoutine = StartRoutine(TimerRoutine());
+    OnTimerStarted.Invoke();
+}
+
+Engine::Routine MainGameController::TimerRoutine() {
+    float total = 0.0f;
+    while (true) {
+        total += Time().DeltaTime();
+        m_levelSeconds = total;
+        co_await Engine::NextFrame{};
+    }
+}
+
+void MainGameController::AddTarget(GridObjects::Objects::TargetObject& target) {
+    RegisteredTarget entry;
+    entry.target = &target;
+    GridObjects::Objects::TargetObject* raw = &target;
+    entry.token = target.OnTargetObjectiveComplete.Subscribe(this, [this, raw] { OnTargetReported(raw); });
+    m_targetsList.push_back(std::move(entry));
+}
+
+void MainGameController::OnTargetReported(GridObjects::Objects::TargetObject* target) {
+    // Each target counts once: a target that reports again must not stand in for another.
+    if (std::find(m_completedTargets.begin(), m_completedTargets.end(), target) == m_completedTargets.end()) {
+        m_completedTargets.push_back(target);
+    }
+    if (!m_targetsList.empty() && m_completedTargets.size() == m_targetsList.size()) {
+        m_lastCompletion = {static_cast<int>(m_completedTargets.size()), static_cast<int>(m_targetsList.size())};
+        StopRoutine(m_timerRoutine);
+        ReleaseTargets();
+        CompleteLevel();
+    }
+}
+
+void MainGameController::ReleaseTargets() {
+    for (auto& entry : m_targetsList) {
+        if (GridObjects::Objects::TargetObject* target = entry.target.Get()) {
+            target->OnTargetObjectiveComplete.Unsubscribe(entry.token);
+        }
+    }
+    m_targetsList.clear();
+    m_completedTargets.clear();
+}
+
+void MainGameController::CompleteLevel() {
+    LogController->Log("Level Completed!", Engine::Color::Green());
+    StopRoutine(m_timerRoutine);
+    OnLevelCompleted.Invoke();
+    if (DataController) {
+        const auto& chapters = DataController->GameData().ChaptersList;
+        const bool completedBefore =
+            m_chapterNum < static_cast<int>(chapters.size()) &&
+            m_levelNum < static_cast<int>(chapters[static_cast<size_t>(m_chapterNum)].LevelsList.size()) &&
+            chapters[static_cast<size_t>(m_chapterNum)].LevelsList[static_cast<size_t>(m_levelNum)].ProgressState ==
+                Enums::ProgressState::Completed;
+        if (!completedBefore) {
+            for (const auto& reward : m_currentLevel->ChestRewards) {
+                DataController->AddChest(reward.ChestType, reward.Count, true);
+            }
+        }
+        DataController->CompleteLevel(m_chapterNum, m_levelNum, m_levelSeconds,
+                                      [this](bool isRecord) { m_isRecord = isRecord; });
+    }
+    m_decorationRoutine = StartRoutine(DecorationRoutine());
+}
+
+Engine::Routine MainGameController::DecorationRoutine() {
+    std::vector<Engine::ObjectRef<GridObjects::BlockDecorator>> decorators;
+    if (LevelObject* level = m_levelObject.Get()) {
+        for (GridObjects::GridObject* object : ShuffledObjects(level->GridObjectsList())) {
+            if (auto* decorator = object->GetComponent<GridObjects::BlockDecorator>()) {
+                decorators.emplace_back(decorator);
+            }
+        }
+    }
+    m_decorated = 0;
+    m_toDecorate = static_cast<int>(decorators.size());
+    if (m_toDecorate == 0) {
+        OnDecorationFinished.Invoke();
+        co_return;
+    }
+    for (const auto& ref : decorators) {
+        if (GridObjects::BlockDecorator* decorator = ref.Get()) {
+            decorator->InstantiateBlockDecoration([this] {
+                if (++m_decorated == m_toDecorate) {
+                    OnDecorationFinished.Invoke();
+                }
+            });
+        } else if (++m_decorated == m_toDecorate) {
+            OnDecorationFinished.Invoke();
+        }
+        co_await Engine::WaitSeconds{kDecorationStagger};
+    }
+}
+
+void MainGameController::ClearAttempt() {
+    StopRoutine(m_timerRoutine);
+    m_levelSeconds = 0.0f;
+    ReleaseTargets();
+}
+
+void MainGameController::ResetLevel() {
+    ClearAttempt();
+    StopRoutine(m_takeDownRoutine);
+    m_takeDownRoutine = StartRoutine(TakeDownRoutine());
+}
+
+Engine::Routine MainGameController::TakeDownRoutine() {
+    m_oldLevelObject = m_levelObject;
+    std::vector<Engine::ObjectRef<GridObjects::GridObject>> order;
+    if (LevelObject* old = m_oldLevelObject.Get()) {
+        for (GridObjects::GridObject* object : ShuffledObjects(old->GridObjectsList())) {
+            order.emplace_back(object);
+        }
+    }
+    m_takenDown = 0;
+    const int total = static_cast<int>(order.size());
+    for (const auto& ref : order) {
+        if (GridObjects::GridObject* object = ref.Get()) {
+            Tweens(GetScene())
+                .Scale(object->GetTransform(), 0.0f, kPopDuration)
+                .SetEase(Engine::Tweening::Ease::InBack)
+                .OnComplete([this, object, total] {
+                    object->PlayBlockHideSound();
+                    // The level is rebuilt at the next-to-last take-down, not the last.
+                    if (++m_takenDown == total - 1) {
+                        DetachGameCamera();
+                        if (LevelObject* old = m_oldLevelObject.Get()) {
+                            GetScene().Destroy(old->GetObject());
+                        }
+                        StartRoutine(RebuildAfterFrame());
+                    }
+                });
+        }
+        co_await Engine::WaitSeconds{kPopStagger};
+    }
+}
+
+Engine::Routine MainGameController::RebuildAfterFrame() {
+    co_await Engine::EndOfFrame{};
+    InstantiateLevel(m_chapterNum, m_levelNum);
+}
+
+void MainGameController::DetachGameCamera() {
+    if (m_gameCamera != nullptr) {
+        m_gameCamera->SetParent(nullptr, true);
+    }
+}
+
+void MainGameController::StopLevelRoutines() {
+    StopRoutine(m_appearanceRoutine);
+    StopRoutine(m_takeDownRoutine);
+    StopRoutine(m_decorationRoutine);
+}
+
+void MainGameController::DestroyLevelImmediately() {
+    ClearAttempt();
+    // Nothing of the attempt may touch the level once it is gone.
+    StopLevelRoutines();
+    DetachGameCamera();
+    if (LevelObject* level = m_levelObject.Get()) {
+        GetScene().Destroy(level->GetObject());
+    }
+    if (LevelObject* old = m_oldLevelObject.Get()) {
+        GetScene().Destroy(old->GetObject());
+    }
+    m_levelObject.Reset();
+    m_oldLevelObject.Reset();
+}
+
+} // namespace Tolvane::Scripts::Controllers

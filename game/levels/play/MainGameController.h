@@ -1,0 +1,107 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/Routine.h"
+#include "game/data/DataLinks.h"
+#include "game/frame/BaseController.h"
+#include "game/levels/catalog/LevelsConfig.h"
+
+namespace Tolvane::Scripts {
+class LevelObject;
+namespace GridObjects {
+class GridObject;
+namespace Objects {
+class TargetObject;
+}
+} // namespace GridObjects
+} // namespace Tolvane::Scripts
+
+namespace Tolvane::Scripts::Controllers {
+
+// One attempt at a level: it builds the level, makes it appear block by block,
+// times the attempt, counts the targets that receive their chest, records the
+// result, decorates the finished level; a reset takes the level down block by
+// block and builds it anew.
+class MainGameController : public BaseController, public Data::ILevelTimer {
+    TOLVANE_BINDABLE(MainGameController, Data::ILevelTimer)
+public:
+    void InstantiateLevel(int chapterNum, int levelNum);
+    void AddTarget(GridObjects::Objects::TargetObject& target);
+    void ResetLevel();
+    void DestroyLevelImmediately();
+    void StopLevelRoutines();
+
+    float LevelSeconds() const override { return m_levelSeconds; }
+    bool IsRecord() const { return m_isRecord; }
+    int ChapterNum() const { return m_chapterNum; }
+    int LevelNum() const { return m_levelNum; }
+    LevelObject* CurrentLevelObject() const { return m_levelObject.Get(); }
+    bool IsTimerRunning() const { return IsRoutineRunning(m_timerRoutine); }
+    int RegisteredTargets() const { return static_cast<int>(m_targetsList.size()); }
+    int CompletedTargets() const { return static_cast<int>(m_completedTargets.size()); }
+    // Distinct targets that had reported and all registered targets, as they
+    // stood when the level last completed (completion clears the live lists).
+    struct CompletionCount {
+        int completedTargets = 0;
+        int targets = 0;
+    };
+    CompletionCount LastCompletion() const { return m_lastCompletion; }
+
+    // Raised when the timer starts (the level has appeared), when every target
+    // has its chest (before the chests are paid), and when the finished level
+    // is decorated (the moment the level-complete screen takes over).
+    Engine::Event<> OnTimerStarted;
+    Engine::Event<> OnLevelCompleted;
+    Engine::Event<> OnDecorationFinished;
+
+protected:
+    void Initialize() override { BaseController::Initialize(); }
+
+private:
+    struct RegisteredTarget {
+        Engine::ObjectRef<GridObjects::Objects::TargetObject> target;
+        Engine::Event<>::Token token = 0;
+    };
+
+    void ClearAttempt();
+    void ReleaseTargets();
+    void OnTargetReported(GridObjects::Objects::TargetObject* target);
+    void CompleteLevel();
+    void StartTimer();
+    void DetachGameCamera();
+    std::vector<GridObjects::GridObject*> ShuffledObjects(const std::vector<GridObjects::GridObject*>& objects);
+    std::vector<GridObjects::GridObject*> ObjectsInCellOrder() const;
+
+    Engine::Routine AppearanceRoutine(std::vector<GridObjects::GridObject*> objects);
+    Engine::Routine TimerRoutine();
+    Engine::Routine TakeDownRoutine();
+    Engine::Routine RebuildAfterFrame();
+    Engine::Routine DecorationRoutine();
+
+    const Levels::GameChapter* m_currentChapter = nullptr;
+    const Levels::GameLevel* m_currentLevel = nullptr;
+    int m_chapterNum = 0;
+    int m_levelNum = 0;
+    Engine::ObjectRef<LevelObject> m_levelObject;
+    Engine::ObjectRef<LevelObject> m_oldLevelObject;
+    std::vector<RegisteredTarget> m_targetsList;
+    // Targets that have reported: each counts once, however often it reports.
+    std::vector<const GridObjects::Objects::TargetObject*> m_completedTargets;
+    CompletionCount m_lastCompletion;
+    float m_levelSeconds = 0.0f;
+    bool m_isRecord = false;
+    Engine::Transform* m_gameCamera = nullptr;
+    int m_appeared = 0;
+    int m_takenDown = 0;
+    int m_decorated = 0;
+    int m_toDecorate = 0;
+    Engine::RoutineHandle m_timerRoutine;
+    Engine::RoutineHandle m_appearanceRoutine;
+    Engine::RoutineHandle m_takeDownRoutine;
+    Engine::RoutineHandle m_decorationRoutine;
+};
+
+} // namespace Tolvane::Scripts::Controllers

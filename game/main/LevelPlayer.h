@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/frame/Enums.h"
+#include "game/levels/format/LevelDefinition.h"
+#include "game/main/GameRuntime.h"
+
+namespace Tolvane::Engine {
+class HeadlessPlatform;
+}
+
+namespace Tolvane::Game {
+
+// One grid object as the level tools compare them.
+struct SettledObject {
+    std::string kind;
+    int layer = 0;
+    int row = 0;
+    int column = 0;
+    Scripts::Enums::ObjectSide side = Scripts::Enums::ObjectSide::Forward;
+    bool active = true;
+    friend bool operator==(const SettledObject&, const SettledObject&) = default;
+};
+
+// Plays one level file in the real headless game: the level is built and
+// started as the level start does, taps go to the first tappable object of a
+// cell once everything has settled, and the game runs until it settles again.
+//
+// Settled means, for a whole frame: no grid object Active, no move or turn
+// tween asked for and not yet started, no piston plate out, and no view
+// animating except target views (a reached target's view stays busy).
+class LevelPlayer {
+public:
+    explicit LevelPlayer(const Scripts::Levels::LevelDefinition& level);
+    ~LevelPlayer();
+
+    // Runs until the level has appeared and its timer runs; false if it never does.
+    bool WaitUntilPlaying(double maxSeconds = 30.0);
+    // Runs until settled; false when that takes longer than maxSeconds.
+    bool Settle(double maxSeconds = 60.0);
+    // Taps the cell's first tappable, visible object; false when the cell is
+    // missing or holds nothing tappable.
+    bool Tap(const Scripts::Levels::TapPosition& tap);
+
+    bool IsSettledNow() const;
+    bool IsComplete() const { return m_completed; }
+    int CompletedTargets() const;
+    int Targets() const;
+    // Ordered by layer, row, column, then cell-list order.
+    std::vector<SettledObject> Objects() const;
+
+    GameRuntime& Runtime() { return *m_runtime; }
+    Engine::HeadlessPlatform& Platform() { return *m_platform; }
+
+private:
+    std::unique_ptr<GameRuntime> m_runtime;
+    std::unique_ptr<Engine::HeadlessPlatform> m_platform;
+    bool m_completed = false;
+};
+
+} // namespace Tolvane::Game

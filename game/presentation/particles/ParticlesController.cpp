@@ -1,0 +1,73 @@
+#include "game/presentation/particles/ParticlesController.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "game/presentation/particles/BaseParticles.h"
+#include "game/presentation/particles/ParticleSystem.h"
+
+namespace Tolvane::Scripts::Controllers {
+
+namespace {
+
+// Stand-in effect template: the effect component on the root and one emitter
+// that starts at once. The authored templates replace these.
+template <class T> ParticlesController::Template StandInTemplate() {
+    return [](Engine::SceneObject& root, Engine::Container&) {
+        root.AddComponent<T>();
+        Engine::SceneObject& emitter = root.GetScene().CreateObject("Particles", &root);
+        emitter.AddComponent<Particles::ParticleSystem>().Play();
+    };
+}
+
+} // namespace
+
+void ParticlesController::Initialize() {
+    BaseController::Initialize();
+    if (!HasTemplate("PotParticles")) {
+        SetTemplate("PotParticles", StandInTemplate<Particles::PotParticles>());
+    }
+}
+
+void ParticlesController::SetTemplate(const std::string& className, Template builder) {
+    m_templates[className] = std::move(builder);
+}
+
+Engine::SceneObject& ParticlesController::Instantiate(const std::string& className, const Engine::Vector3& position,
+                                                      const Engine::Quaternion* rotation,
+                                                      Engine::SceneObject* parent) {
+    auto it = m_templates.find(className);
+    if (it == m_templates.end()) {
+        throw std::runtime_error("Particles " + className + " not found!");
+    }
+    // Build at the template's own pose first, then place it: the rotation is
+    // the template's unless the caller gives one.
+    Engine::SceneObject& root = Container->Instantiate(className, it->second, parent);
+    root.GetTransform().SetPosition(position);
+    if (rotation != nullptr) {
+        root.GetTransform().SetRotation(*rotation);
+    }
+    Particles::BaseParticles* effect = root.GetComponent<Particles::BaseParticles>();
+    if (effect == nullptr) {
+        throw std::logic_error("Particles template " + className + " has no effect component");
+    }
+    effect->m_listedBy = this;
+    m_particlesList.push_back(effect);
+    return root;
+}
+
+void ParticlesController::RemoveFromList(Particles::BaseParticles& particles) {
+    auto it = std::find(m_particlesList.begin(), m_particlesList.end(), &particles);
+    if (it != m_particlesList.end()) {
+        m_particlesList.erase(it);
+    }
+}
+
+void ParticlesController::ClearParticles() {
+    const auto live = m_particlesList;
+    for (Particles::BaseParticles* effect : live) {
+        GetScene().Destroy(effect->GetObject());
+    }
+}
+
+} // namespace Tolvane::Scripts::Controllers
