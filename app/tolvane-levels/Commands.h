@@ -14,5 +14,6 @@ struct CommandContext {
 void AddCheckCommand(CLI::App& app, CommandContext& context);
 void AddSolveCommand(CLI::App& app, CommandContext& context);
 void AddAnalyseCommand(CLI::App& app, CommandContext& context);
+void AddPlayCommand(CLI::App& app, CommandContext& context);
 
 } // namespace Tolvane::LevelTools

@@ -2,12 +2,13 @@
 #include "app/tolvane-levels/Commands.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Tolvane level tools: check, solve and analyse level files"};
+    CLI::App app{"Tolvane level tools: check, solve, play and analyse level files"};
     app.require_subcommand(1);
     Tolvane::LevelTools::CommandContext context;
     Tolvane::LevelTools::AddCheckCommand(app, context);
     Tolvane::LevelTools::AddSolveCommand(app, context);
     Tolvane::LevelTools::AddAnalyseCommand(app, context);
+    Tolvane::LevelTools::AddPlayCommand(app, context);
     CLI11_PARSE(app, argc, argv);
     return context.ExitCode;
 }
