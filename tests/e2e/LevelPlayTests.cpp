@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/levels/format/LevelReader.h"
+#include "engine/platform/HeadlessPlatform.h"
 #include "game/grid/GridObject.h"
 #include "game/levels/play/LevelObject.h"
 #include "game/levels/play/MainGameController.h"
@@ -103,4 +104,101 @@ TEST(LevelPlay, TheTimerStartsAtTheNextToLastAppearance) {
     ASSERT_TRUE(player.WaitUntilPlaying());
     EXPECT_EQ(total, 19) << "16 grass blocks and 3 objects";
     EXPECT_EQ(finishedWhenTimerStarted, total - 1);
+}
+
+#include "engine/core/Scene.h"
+#include "game/data/DataController.h"
+
+namespace {
+
+// Plays kOnePush to completion and returns the controller.
+void CompleteOnePush(Game::LevelPlayer& player) {
+    ASSERT_TRUE(player.WaitUntilPlaying());
+    ASSERT_TRUE(player.Settle());
+    ASSERT_TRUE(player.Tap({0, 1, 0}));
+    ASSERT_TRUE(player.Settle());
+    ASSERT_TRUE(player.IsComplete());
+}
+
+int BasicChests(Game::GameRuntime& runtime) {
+    return runtime.Controller<Scripts::Controllers::Data::DataController>().GetChestCount(Scripts::Enums::ChestType::Basic);
+}
+
+} // namespace
+
+TEST(LevelPlay, AReplayPaysNoChestsButStillRecordsTheTime) {
+    auto level = Parse(kOnePush);
+    Game::LevelPlayer player(level);
+    auto& runtime = player.Runtime();
+    auto& controller = runtime.Controller<Scripts::Controllers::MainGameController>();
+    // The player's level pays two basic chests the first time.
+    runtime.Levels().GameChaptersList[0].GameLevelsList[0].ChestRewards = {{Scripts::Enums::ChestType::Basic, 2}};
+    CompleteOnePush(player);
+    EXPECT_EQ(BasicChests(runtime), 2);
+    auto& data = runtime.Controller<Scripts::Controllers::Data::DataController>();
+    const float firstTime = data.GameData().ChaptersList[0].LevelsList[0].CompleteTime;
+    EXPECT_GT(firstTime, 0.0f);
+    EXPECT_EQ(data.GameData().ChaptersList[0].LevelsList[0].ProgressState, Scripts::Enums::ProgressState::Completing);
+
+    // The level screen shows the completion, then the player plays the level again.
+    data.GameData().ChaptersList[0].LevelsList[0].ProgressState = Scripts::Enums::ProgressState::Completed;
+    controller.DestroyLevelImmediately();
+    player.Platform().StepFrame();
+    controller.InstantiateLevel(0, 0);
+    bool completedAgain = false;
+    controller.OnLevelCompleted.Subscribe([&] { completedAgain = true; });
+    ASSERT_TRUE(player.WaitUntilPlaying());
+    ASSERT_TRUE(player.Settle());
+    // Dawdle for a few seconds so the second time cannot be a record.
+    player.Platform().StepSeconds(3.0);
+    ASSERT_TRUE(player.Tap({0, 1, 0}));
+    ASSERT_TRUE(player.Settle());
+    EXPECT_TRUE(completedAgain);
+    EXPECT_EQ(BasicChests(runtime), 2) << "a completed level pays no chests again";
+    EXPECT_FALSE(controller.IsRecord());
+    EXPECT_FLOAT_EQ(data.GameData().ChaptersList[0].LevelsList[0].CompleteTime, firstTime) << "the best time stays";
+}
+
+TEST(LevelPlay, ResetTakesTheLevelDownAndBuildsItAnew) {
+    Game::LevelPlayer player(Parse(kOnePush));
+    auto& controller = player.Runtime().Controller<Scripts::Controllers::MainGameController>();
+    ASSERT_TRUE(player.WaitUntilPlaying());
+    ASSERT_TRUE(player.Settle());
+    // Compare instance ids: the new level may well reuse the old one's memory.
+    const auto firstId = controller.CurrentLevelObject()->GetObject().InstanceId();
+    auto currentId = [&] {
+        auto* level = controller.CurrentLevelObject();
+        return level != nullptr ? level->GetObject().InstanceId() : 0;
+    };
+    int timerStarts = 0;
+    controller.OnTimerStarted.Subscribe([&] { ++timerStarts; });
+    controller.ResetLevel();
+    EXPECT_FALSE(controller.IsTimerRunning());
+    EXPECT_EQ(controller.LevelSeconds(), 0.0f);
+    EXPECT_EQ(controller.RegisteredTargets(), 0) << "the old level's targets are released at once";
+    // 19 objects shrink 0.01 s apart; the new level is built at the 18th finished take-down.
+    ASSERT_TRUE(player.Platform().StepUntil([&] { return currentId() != 0 && currentId() != firstId; }, 5.0));
+    EXPECT_EQ(controller.RegisteredTargets(), 1);
+    ASSERT_TRUE(player.WaitUntilPlaying());
+    EXPECT_EQ(timerStarts, 1);
+    // The rebuilt level plays like the first.
+    ASSERT_TRUE(player.Settle());
+    ASSERT_TRUE(player.Tap({0, 1, 0}));
+    ASSERT_TRUE(player.Settle());
+    EXPECT_TRUE(player.IsComplete());
+}
+
+TEST(LevelPlay, LeavingDestroysTheWholeLevel) {
+    Game::LevelPlayer player(Parse(kOnePush));
+    auto& controller = player.Runtime().Controller<Scripts::Controllers::MainGameController>();
+    auto& scene = player.Runtime().Scene();
+    const size_t before = scene.ObjectCount();
+    // Leave in the middle of the appearance, with tweens and routines running.
+    player.Platform().StepFrames(5);
+    controller.DestroyLevelImmediately();
+    EXPECT_EQ(controller.CurrentLevelObject(), nullptr);
+    player.Platform().StepSeconds(2.0);
+    EXPECT_LT(scene.ObjectCount(), before);
+    EXPECT_FALSE(controller.IsTimerRunning()) << "an appearance stopped halfway never starts the timer";
+    EXPECT_EQ(scene.FindByName("Platform 0"), nullptr);
 }
