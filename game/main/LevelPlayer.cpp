@@ -1,5 +1,8 @@
 #include "game/main/LevelPlayer.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Logger.h"
@@ -26,8 +29,11 @@ GameOptions PlayerOptions() {
     GameOptions options;
     options.headless = true;
     options.sound = false;
-    // A save in a folder of its own, so tool runs never touch the player's game.
-    options.dataDir = std::filesystem::temp_directory_path() / "tolvane-level-player";
+    // A save in a folder of its own (per process and player), so tool runs never
+    // touch the player's game nor each other's.
+    static std::atomic<int> counter{0};
+    options.dataDir = std::filesystem::temp_directory_path() /
+                      ("tolvane-level-player-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     options.fixedClockTicks = 638'000'000'000'000'000LL;
     return options;
 }
@@ -67,8 +73,11 @@ LevelPlayer::LevelPlayer(const Scripts::Levels::LevelDefinition& level)
 }
 
 LevelPlayer::~LevelPlayer() {
+    const auto folder = m_runtime->Options().dataDir;
     m_platform.reset();
     m_runtime.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 bool LevelPlayer::WaitUntilPlaying(double maxSeconds) {

@@ -1,0 +1,39 @@
+#include "engine/scene_render/SceneRenderer.h"
+
+#include "engine/scene_render/MeshRenderer.h"
+
+namespace Tolvane::Engine {
+
+void SceneRenderer::Collect(const Scene& scene, Render::DrawList& out) {
+    out.Clear();
+    for (SceneObject* root : scene.Roots()) {
+        Visit(*root, Matrix4(1.0f), out);
+    }
+}
+
+void SceneRenderer::Visit(const SceneObject& object, const Matrix4& parentWorld, Render::DrawList& out) {
+    if (!object.ActiveSelf() || object.IsDestroyed()) {
+        return;
+    }
+    const Matrix4 world = parentWorld * object.GetTransform().LocalMatrix();
+    for (const auto& component : object.Components()) {
+        const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
+        if (renderer == nullptr || !renderer->Enabled() || !renderer->Mesh || !renderer->Material) {
+            continue;
+        }
+        Render::DrawItem item;
+        item.mesh = renderer->Mesh.get();
+        item.material = renderer->Material.get();
+        item.world = world;
+        item.layer = object.Layer();
+        item.tint = renderer->Tint;
+        item.castShadows = renderer->CastShadows;
+        item.receiveShadows = renderer->ReceiveShadows;
+        out.Add(item);
+    }
+    for (const Transform* child : object.GetTransform().Children()) {
+        Visit(child->Object(), world, out);
+    }
+}
+
+} // namespace Tolvane::Engine

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/Scene.h"
+#include "engine/render/DrawList.h"
+
+namespace Tolvane::Engine {
+
+// Turns the scene's active mesh renderers into a draw list: one walk down the
+// hierarchy, each object's world matrix made once from its parent's.
+class SceneRenderer {
+public:
+    static void Collect(const Scene& scene, Render::DrawList& out);
+
+private:
+    static void Visit(const SceneObject& object, const Matrix4& parentWorld, Render::DrawList& out);
+};
+
+} // namespace Tolvane::Engine
