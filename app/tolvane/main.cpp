@@ -9,7 +9,7 @@
 #include <charconv>
 #include <filesystem>
 
-#include "engine/platform/HeadlessPlatform.h"
+#include "app/tolvane/Runner.h"
 #include "game/main/GameRuntime.h"
 
 namespace {
@@ -62,12 +62,6 @@ std::optional<std::pair<int, int>> ParseLevel(const std::string& text) {
     return std::make_pair(chapter, level);
 }
 
-int RunHeadless(Tolvane::Game::GameRuntime& runtime, double seconds) {
-    Tolvane::Engine::HeadlessPlatform platform(runtime.Scene());
-    platform.StepSeconds(seconds);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -98,24 +92,23 @@ int main(int argc, char** argv) {
         std::cout << "tolvane: no display found; running the headless demo instead\n";
         headless = true;
     }
-    if (!headless) {
-        std::cout << "tolvane: the window is not available in this build yet; running headless\n";
-        headless = true;
-    }
     gameOptions.headless = headless;
     gameOptions.audioOut = options.audioOut;
     gameOptions.sound = true;
     gameOptions.soundCard = !headless;
-    const double seconds = options.seconds > 0.0 ? options.seconds : 5.0;
+    gameOptions.looks = !headless || !options.screenshot.empty();
+    Tolvane::App::RunOptions runOptions;
+    runOptions.seconds = options.seconds;
+    runOptions.screenshot = options.screenshot;
 
     try {
         Tolvane::Game::GameRuntime runtime(gameOptions);
         runtime.LoadCatalogue();
         runtime.Boot();
-        if (gameOptions.startLevel) {
-            runtime.StartLevel(gameOptions.startLevel->first, gameOptions.startLevel->second);
-        }
-        return RunHeadless(runtime, seconds);
+        // Until the map and the level screens exist, the game opens on its first level.
+        const auto level = gameOptions.startLevel.value_or(std::make_pair(0, 0));
+        runtime.StartLevel(level.first, level.second);
+        return headless ? Tolvane::App::RunHeadless(runtime, runOptions) : Tolvane::App::RunWindow(runtime, runOptions);
     } catch (const std::exception& e) {
         std::cerr << "tolvane: " << e.what() << "\n";
         return 1;

@@ -72,7 +72,7 @@ SdlPlatform::~SdlPlatform() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool SdlPlatform::PumpEvents(PointerState& pointer) {
+bool SdlPlatform::PumpEvents(SdlPointer& pointer) {
     pointer.pressed = false;
     pointer.released = false;
     pointer.delta = glm::vec2(0.0f);
@@ -93,7 +93,7 @@ glm::vec2 SdlPlatform::ToPixels(float windowX, float windowY) const {
     return {windowX * sx, static_cast<float>(drawable.y) - windowY * sy};
 }
 
-void SdlPlatform::HandleEvent(const SDL_Event& event, PointerState& pointer) {
+void SdlPlatform::HandleEvent(const SDL_Event& event, SdlPointer& pointer) {
     auto moveTo = [&pointer](glm::vec2 p) {
         pointer.delta += p - pointer.position;
         pointer.position = p;

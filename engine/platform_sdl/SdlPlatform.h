@@ -16,7 +16,7 @@ namespace Tolvane::Engine {
 
 // The primary pointer: the mouse's left button, or the first finger down.
 // Positions are drawable pixels, origin bottom-left, y up.
-struct PointerState {
+struct SdlPointer {
     bool down = false;     // held now
     bool pressed = false;  // went down during the last pump
     bool released = false; // went up during the last pump
@@ -50,9 +50,9 @@ public:
     // Handles the events queued since the last call and updates `pointer`
     // (its pressed, released and delta cover this call only). Returns false
     // once the user asked to quit.
-    bool PumpEvents(PointerState& pointer);
+    bool PumpEvents(SdlPointer& pointer);
     // Handles one event as PumpEvents would (tests feed events here).
-    void HandleEvent(const SDL_Event& event, PointerState& pointer);
+    void HandleEvent(const SDL_Event& event, SdlPointer& pointer);
 
     // Shows the frame drawn since the last call.
     void Present();

@@ -23,6 +23,7 @@
 #include "game/levels/play/LevelBuilder.h"
 #include "game/levels/play/MainGameController.h"
 #include "game/levels/play/SwipeRotateHandler.h"
+#include "game/presentation/looks/GridLooks.h"
 #include "game/presentation/particles/ParticlesController.h"
 #include "game/frame/GameConfig.h"
 #include "game/frame/GameInstaller.h"
@@ -71,8 +72,23 @@ GameRuntime::GameRuntime(GameOptions options)
     haptics.m_hapticsConfig = &AddConfig(std::make_unique<Configs::HapticsConfig>());
     Levels::FillDecorations(AddConfig(std::make_unique<Configs::DecorationsConfig>()));
     GridObjects::InstallGridTemplates(*m_utilityConfig);
+    if (m_options.looks) {
+        m_looks = std::make_unique<Presentation::GridLooks>();
+        // The elevator's pull-up platform is made at run time; dress it as it is built.
+        auto pullup = m_utilityConfig->PullupObject;
+        m_utilityConfig->PullupObject = [this, pullup](Engine::SceneObject& root, Engine::Container& container) {
+            pullup(root, container);
+            m_looks->Dress(root, "PullupObject");
+        };
+    }
     m_utilityConfig->SwipeRotateHandler = &SwipeRotateHandler::Build;
     SetUpAudio();
+}
+
+void GameRuntime::DressObject(Engine::SceneObject& objectRoot, std::string_view kind) {
+    if (m_looks) {
+        m_looks->Dress(objectRoot, kind);
+    }
 }
 
 void GameRuntime::StartLevel(int chapter, int level) {
@@ -87,7 +103,8 @@ void GameRuntime::StartLevel(int chapter, int level) {
 
 void GameRuntime::LoadCatalogue() {
     const auto catalogue = Levels::ReadCatalogueFile(m_options.contentDir / "levels" / "catalogue.json");
-    Levels::FillLevelsConfig(*m_levelsConfig, catalogue);
+    Levels::FillLevelsConfig(*m_levelsConfig, catalogue,
+                             [this](Engine::SceneObject& root, std::string_view kind) { DressObject(root, kind); });
 }
 
 // The real camera and one virtual camera per camera place, each allowing the
@@ -142,6 +159,7 @@ GameRuntime::~GameRuntime() {
     m_scene.reset();
     m_configs.clear();
     m_audio.reset();
+    m_looks.reset();
 }
 
 template <class T> T& GameRuntime::AddController(const std::string& name) {

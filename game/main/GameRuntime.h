@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Logger.h"
@@ -34,6 +35,10 @@ class LevelsConfig;
 class UtilityConfig;
 } // namespace Tolvane::Scripts::Configs
 
+namespace Tolvane::Scripts::Presentation {
+class GridLooks;
+}
+
 namespace Tolvane::Game {
 
 // How the desktop runner starts the game. These switches belong to the
@@ -46,6 +51,8 @@ struct GameOptions {
     // Start straight into this chapter and level (zero-based).
     std::optional<std::pair<int, int>> startLevel;
     bool headless = true;
+    // Dress the grid objects with meshes and materials (runs that draw).
+    bool looks = false;
     // Generate the game's sounds and mix them (off in logic-only runs: tools, most tests).
     bool sound = true;
     // Use the sound card when sound is on; otherwise the frame-driven null device.
@@ -83,6 +90,10 @@ public:
     Scripts::Configs::LevelsConfig& Levels() { return *m_levelsConfig; }
     // Null when the run has no sound.
     Engine::Audio::AudioSystem* Audio() { return m_audio.get(); }
+    // Null when the run does not draw.
+    Scripts::Presentation::GridLooks* Looks() { return m_looks.get(); }
+    // Dresses a grid object for drawing; does nothing when the run does not draw.
+    void DressObject(Engine::SceneObject& objectRoot, std::string_view kind);
 
 private:
     template <class T> T& AddController(const std::string& name);
@@ -100,6 +111,7 @@ private:
     Scripts::Controllers::AudioController* m_audioController = nullptr;
     Scripts::Configs::UtilityConfig* m_utilityConfig = nullptr;
     std::unique_ptr<Engine::Audio::AudioSystem> m_audio;
+    std::unique_ptr<Scripts::Presentation::GridLooks> m_looks;
 };
 
 } // namespace Tolvane::Game

@@ -58,7 +58,7 @@ protected:
     }
 
     std::unique_ptr<SdlPlatform> platform;
-    PointerState pointer;
+    SdlPointer pointer;
 };
 
 TEST_F(SdlPlatformTest, OpensAPortraitWindowWithAGlesContextOnTheOffscreenDriver) {

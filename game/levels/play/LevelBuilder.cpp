@@ -35,7 +35,7 @@ void ApplyDefinition(GridObjects::GridObject& object, const ObjectDefinition& de
 }
 
 void BuildLayer(const LevelDefinition& level, int layerIndex, Engine::SceneObject& root, Engine::Container& container,
-                LevelObject& levelObject) {
+                LevelObject& levelObject, const ObjectDresser& dress) {
     const LayerDefinition& layer = level.Layers[static_cast<size_t>(layerIndex)];
     Engine::Scene& scene = container.GetScene();
     Engine::SceneObject& platformObject = scene.CreateDormant("Platform " + std::to_string(layerIndex), &root);
@@ -69,6 +69,9 @@ void BuildLayer(const LevelDefinition& level, int layerIndex, Engine::SceneObjec
         }
         Engine::SceneObject& objectRoot = scene.CreateDormant(definition.Kind, &platformObject);
         templates.Get(definition.Kind)(objectRoot, container);
+        if (dress) {
+            dress(objectRoot, definition.Kind);
+        }
         auto* object = objectRoot.GetComponent<GridObjects::GridObject>();
         if (object == nullptr) {
             throw std::logic_error("The template of " + definition.Kind + " has no grid object");
@@ -98,17 +101,18 @@ Engine::Vector3 CellLocalPosition(int row, int column, int size) {
     return {static_cast<float>(column) + 0.5f, 0.0f, static_cast<float>(size - 1 - row) + 0.5f};
 }
 
-Engine::Container::TemplateBuilder MakeLevelTemplate(std::shared_ptr<const LevelDefinition> level) {
-    return [level](Engine::SceneObject& root, Engine::Container& container) {
+Engine::Container::TemplateBuilder MakeLevelTemplate(std::shared_ptr<const LevelDefinition> level, ObjectDresser dress) {
+    return [level, dress](Engine::SceneObject& root, Engine::Container& container) {
         auto& levelObject = root.AddComponent<LevelObject>();
         levelObject.SetBiomeType(static_cast<Enums::BiomeType>(static_cast<std::int32_t>(level->Biome)));
         for (int layer = 0; layer < static_cast<int>(level->Layers.size()); ++layer) {
-            BuildLayer(*level, layer, root, container, levelObject);
+            BuildLayer(*level, layer, root, container, levelObject, dress);
         }
     };
 }
 
-void FillLevelsConfigWithLevel(Configs::LevelsConfig& config, const LevelDefinition& level) {
+void FillLevelsConfigWithLevel(Configs::LevelsConfig& config, const LevelDefinition& level,
+                               const ObjectDresser& dress) {
     config.GameChaptersList.clear();
     GameChapter chapter;
     chapter.BiomeType = static_cast<Enums::BiomeType>(static_cast<std::int32_t>(level.Biome));
@@ -116,12 +120,13 @@ void FillLevelsConfigWithLevel(Configs::LevelsConfig& config, const LevelDefinit
     GameLevel gameLevel;
     gameLevel.Name = level.Name;
     gameLevel.LevelFile = level.SourceFile;
-    gameLevel.LevelObject = MakeLevelTemplate(std::make_shared<LevelDefinition>(level));
+    gameLevel.LevelObject = MakeLevelTemplate(std::make_shared<LevelDefinition>(level), dress);
     chapter.GameLevelsList.push_back(std::move(gameLevel));
     config.GameChaptersList.push_back(std::move(chapter));
 }
 
-void FillLevelsConfig(Configs::LevelsConfig& config, const CatalogueDefinition& catalogue) {
+void FillLevelsConfig(Configs::LevelsConfig& config, const CatalogueDefinition& catalogue,
+                      const ObjectDresser& dress) {
     config.GameChaptersList.clear();
     for (size_t c = 0; c < catalogue.Chapters.size(); ++c) {
         const CatalogueChapter& source = catalogue.Chapters[c];
@@ -138,7 +143,7 @@ void FillLevelsConfig(Configs::LevelsConfig& config, const CatalogueDefinition& 
                 gameLevel.ChestRewards.push_back(
                     {static_cast<Enums::ChestType>(static_cast<std::int32_t>(reward.ChestType)), reward.Count});
             }
-            gameLevel.LevelObject = MakeLevelTemplate(level);
+            gameLevel.LevelObject = MakeLevelTemplate(level, dress);
             chapter.GameLevelsList.push_back(std::move(gameLevel));
         }
         config.GameChaptersList.push_back(std::move(chapter));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <string_view>
 #include <memory>
 
 #include "engine/di/Container.h"
@@ -23,12 +25,18 @@ Engine::Vector3 CellLocalPosition(int row, int column, int size);
 // platform per layer with its cells, and every grid object built from its
 // kind's template with the file's side, flags and settings. Ground blocks
 // beneath an authored cell of the layer above carry a block decorator.
-Engine::Container::TemplateBuilder MakeLevelTemplate(std::shared_ptr<const LevelDefinition> level);
+// `dress`, when given, adds the look (meshes, materials) to each grid object
+// after its template has built it.
+using ObjectDresser = std::function<void(Engine::SceneObject& objectRoot, std::string_view kind)>;
+Engine::Container::TemplateBuilder MakeLevelTemplate(std::shared_ptr<const LevelDefinition> level,
+                                                     ObjectDresser dress = nullptr);
 
 // Fills the catalogue config from a catalogue file; every level file is read
 // and validated (errors raise FormatError-carrying exceptions with the file).
-void FillLevelsConfig(Configs::LevelsConfig& config, const CatalogueDefinition& catalogue);
+void FillLevelsConfig(Configs::LevelsConfig& config, const CatalogueDefinition& catalogue,
+                      const ObjectDresser& dress = nullptr);
 // A catalogue of one chapter holding one level file (tools, tests).
-void FillLevelsConfigWithLevel(Configs::LevelsConfig& config, const LevelDefinition& level);
+void FillLevelsConfigWithLevel(Configs::LevelsConfig& config, const LevelDefinition& level,
+                               const ObjectDresser& dress = nullptr);
 
 } // namespace Tolvane::Scripts::Levels

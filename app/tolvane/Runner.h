@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "game/main/GameRuntime.h"
+
+namespace Tolvane::App {
+
+struct RunOptions {
+    // Stop after this much game time; 0 runs until the window closes.
+    double seconds = 0.0;
+    // Write the last frame to this PNG file.
+    std::string screenshot;
+};
+
+// Runs the game in a window (mouse and touch as the touch, Esc quits, F11
+// toggles full screen). Returns the process exit code.
+int RunWindow(Game::GameRuntime& runtime, const RunOptions& options);
+// Runs the game on the simulated clock without showing anything; with a
+// screenshot asked for, the last frame is drawn offscreen and written.
+int RunHeadless(Game::GameRuntime& runtime, const RunOptions& options);
+
+} // namespace Tolvane::App

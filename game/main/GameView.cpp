@@ -1,0 +1,72 @@
+#include "game/main/GameView.h"
+
+#include "engine/camera/CameraRig.h"
+#include "engine/input/TouchInput.h"
+#include "engine/physics/TapDispatcher.h"
+#include "engine/scene_render/SceneRenderer.h"
+#include "game/presentation/camera/CameraController.h"
+#include "game/presentation/looks/GridLooks.h"
+
+namespace Tolvane::Game {
+
+namespace {
+Engine::CameraComponent* FindMainCamera(GameRuntime& runtime) {
+    auto* cameras = runtime.Container().TryResolve<Scripts::Controllers::CameraController>();
+    return cameras != nullptr ? cameras->MainCamera() : nullptr;
+}
+} // namespace
+
+GameView::GameView(GameRuntime& runtime) : m_runtime(runtime) {
+    m_settings.shadows.enabled = true;
+    m_settings.glow.enabled = false;
+    m_taps = std::make_unique<Engine::TapDispatcher>(runtime.Scene(), [this](glm::vec2 point) {
+        std::optional<Engine::TapDispatcher::ScreenRay> ray;
+        if (auto* camera = FindMainCamera(m_runtime)) {
+            const auto r = camera->ScreenPointToRay(point, glm::vec2(m_screenSize));
+            ray = Engine::TapDispatcher::ScreenRay{r.origin, r.direction};
+        }
+        return ray;
+    });
+}
+
+GameView::~GameView() = default;
+
+void GameView::SetScreenSize(glm::ivec2 size) {
+    m_screenSize = size;
+    if (auto* input = m_runtime.Scene().TryService<Engine::TouchInput>()) {
+        input->SetScreenSize(glm::vec2(size));
+    }
+}
+
+glm::vec3 GameView::WorldToScreen(const glm::vec3& world) const {
+    auto* camera = FindMainCamera(m_runtime);
+    return camera != nullptr ? camera->WorldToScreenPoint(world, glm::vec2(m_screenSize)) : glm::vec3(0.0f);
+}
+
+Engine::Render::Camera GameView::MainCamera() const {
+    Engine::Render::Camera camera;
+    if (auto* main = FindMainCamera(m_runtime)) {
+        camera.view = main->ViewMatrix();
+        camera.projection = main->ProjectionMatrix(glm::vec2(m_screenSize));
+        camera.cullingMask = main->CullingMask;
+        camera.clearColor = {main->Background.r, main->Background.g, main->Background.b, 1.0f};
+    }
+    return camera;
+}
+
+void GameView::Render(Engine::Render::Renderer& renderer) {
+    auto* cameras = m_runtime.Container().TryResolve<Scripts::Controllers::CameraController>();
+    if (cameras != nullptr) {
+        m_settings.glow.enabled = cameras->GlowEnabled();
+        m_settings.shadows.enabled = cameras->ShadowsEnabled();
+    }
+    if (auto* looks = m_runtime.Looks()) {
+        looks->Art().AnimateBelts(static_cast<float>(m_runtime.Scene().Time().Now()));
+    }
+    Engine::SceneRenderer::Collect(m_runtime.Scene(), m_drawList);
+    renderer.BeginFrame(m_screenSize);
+    renderer.Render(MainCamera(), m_drawList, m_settings);
+    renderer.EndFrame();
+}
+
+} // namespace Tolvane::Game

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "game/main/GameRuntime.h"
+
+namespace Tolvane::Engine {
+class TapDispatcher;
+}
+
+namespace Tolvane::Game {
+
+// What the player sees and touches of the game scene: it draws the scene
+// through the main camera, feeds the touch into the game and turns taps on the
+// screen into taps on the colliders under them.
+class GameView {
+public:
+    explicit GameView(GameRuntime& runtime);
+    ~GameView();
+
+    // The screen's size in pixels, for rays and the touch's screen size.
+    void SetScreenSize(glm::ivec2 size);
+    glm::ivec2 ScreenSize() const { return m_screenSize; }
+
+    // Draws the current frame (3D scene) with the renderer.
+    void Render(Engine::Render::Renderer& renderer);
+    // The draw list of the last Render (tests, benchmarks).
+    const Engine::Render::DrawList& LastDrawList() const { return m_drawList; }
+    Engine::Render::RenderSettings& Settings() { return m_settings; }
+
+    Engine::TapDispatcher& Taps() { return *m_taps; }
+    // The screen point where a world point shows (pixels, origin bottom left).
+    glm::vec3 WorldToScreen(const glm::vec3& world) const;
+
+private:
+    Engine::Render::Camera MainCamera() const;
+
+    GameRuntime& m_runtime;
+    glm::ivec2 m_screenSize{540, 960};
+    Engine::Render::DrawList m_drawList;
+    Engine::Render::RenderSettings m_settings;
+    std::unique_ptr<Engine::TapDispatcher> m_taps;
+    double m_beltClock = 0.0;
+};
+
+} // namespace Tolvane::Game
