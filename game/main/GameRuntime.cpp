@@ -85,6 +85,11 @@ GameRuntime::GameRuntime(GameOptions options)
     SetUpAudio();
 }
 
+void GameRuntime::StartMusic() {
+    // Looping, so it stays until stopped; the same call the loading screen makes.
+    m_audioController->Play(Enums::SoundClass::Music, Enums::SoundType::Music, {}, 1.0f, true, 0.0f, 10.0f, true);
+}
+
 void GameRuntime::DressObject(Engine::SceneObject& objectRoot, std::string_view kind) {
     if (m_looks) {
         m_looks->Dress(objectRoot, kind);

@@ -77,6 +77,8 @@ public:
     void LoadCatalogue();
     // Installs the bindings and injects the scene (every controller runs Initialize).
     void Boot();
+    // Starts the music loop (the loading screen's job once the boot flow exists).
+    void StartMusic();
     // Starts straight into a level, as the level start does. An error names a
     // chapter or level that the catalogue lacks.
     void StartLevel(int chapter, int level);

@@ -1,0 +1,106 @@
+// Whole runs with sound, mixed on the frame clock and written to a WAV file:
+// what a player would hear.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/audio/Analysis.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/WavFile.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "game/grid/GridObject.h"
+#include "game/levels/format/LevelReader.h"
+#include "game/levels/play/LevelBuilder.h"
+#include "game/levels/play/LevelObject.h"
+#include "game/levels/play/MainGameController.h"
+#include "game/main/GameRuntime.h"
+
+using namespace Tolvane;
+
+namespace {
+
+const char* kOnePush = R"({ "format": 1, "name": "One Push", "biome": "Plains",
+  "layers": [
+    { "size": 4, "objects": [
+        { "kind": "PistonObject", "row": 1, "column": 0, "side": "Right" },
+        { "kind": "ChestObject", "row": 1, "column": 1 },
+        { "kind": "TargetObject", "row": 1, "column": 2 } ] },
+    { "size": 4, "fill": "GrassObject" } ] })";
+
+struct SoundRun {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("tolvane-audio-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string wav = (folder / "run.wav").string();
+    std::unique_ptr<Game::GameRuntime> runtime;
+    std::unique_ptr<Engine::HeadlessPlatform> platform;
+
+    SoundRun() {
+        std::filesystem::create_directories(folder);
+        Game::GameOptions options;
+        options.sound = true;
+        options.audioOut = wav;
+        options.dataDir = folder / "save";
+        options.fixedClockTicks = 638'000'000'000'000'000LL;
+        runtime = std::make_unique<Game::GameRuntime>(options);
+        runtime->Logger().SetEcho(false);
+        Scripts::Levels::FillLevelsConfigWithLevel(runtime->Levels(), *Scripts::Levels::ParseLevel(kOnePush, "inline.json").Level);
+        runtime->Boot();
+        platform = std::make_unique<Engine::HeadlessPlatform>(runtime->Scene());
+    }
+    ~SoundRun() {
+        platform.reset();
+        runtime.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    // Finishes the WAV file and reads it back.
+    Engine::Audio::ClipPtr Finish() {
+        runtime->Audio()->Shutdown();
+        return Engine::Audio::ReadWav(wav);
+    }
+};
+
+} // namespace
+
+TEST(AudioRun, APistonTapIsAudibleInTheCapture) {
+    SoundRun run;
+    auto& controller = run.runtime->Controller<Scripts::Controllers::MainGameController>();
+    controller.InstantiateLevel(0, 0);
+    // Let the pop-in sounds of the appearance fade completely.
+    run.platform->StepSeconds(3.0);
+    const double tapAt = run.runtime->Scene().Time().UnscaledNow();
+    Scripts::GridObjects::GridObject* piston = nullptr;
+    for (auto* object : controller.CurrentLevelObject()->GridObjectsList()) {
+        if (object->ClassName() == "PistonObject") {
+            piston = object;
+        }
+    }
+    ASSERT_NE(piston, nullptr);
+    piston->HandleTap();
+    run.platform->StepSeconds(1.5);
+    const auto clip = run.Finish();
+    ASSERT_TRUE(clip);
+    const float quiet = Engine::Audio::WindowRms(*clip, static_cast<float>(tapAt) - 0.5f, static_cast<float>(tapAt));
+    const float around = Engine::Audio::WindowRms(*clip, static_cast<float>(tapAt), static_cast<float>(tapAt) + 0.7f);
+    EXPECT_GT(around, 0.005f) << "the piston's sounds are heard";
+    EXPECT_GT(around, 4.0f * quiet + 1e-4f) << "and they stand out from the quiet before the tap";
+}
+
+TEST(AudioRun, TheMusicLoopsWithoutAClick) {
+    SoundRun run;
+    run.runtime->StartMusic();
+    // Past the end of the first play of the loop, and a little beyond.
+    run.platform->StepSeconds(36.0);
+    const auto clip = run.Finish();
+    ASSERT_TRUE(clip);
+    const float loopLength = 32.0f;
+    const auto rate = static_cast<std::size_t>(clip->SampleRate());
+    EXPECT_GT(Engine::Audio::WindowRms(*clip, loopLength + 0.5f, loopLength + 2.5f), 0.005f)
+        << "the music goes on after its first play";
+    const float seam = Engine::Audio::MaxKink(*clip, static_cast<std::size_t>((loopLength - 0.05f) * rate),
+                                              static_cast<std::size_t>((loopLength + 0.05f) * rate));
+    const float elsewhere = Engine::Audio::MaxKink(*clip, 10 * rate, 14 * rate);
+    EXPECT_LE(seam, elsewhere * 1.5f + 1e-4f) << "the seam is no sharper than the music itself";
+}
