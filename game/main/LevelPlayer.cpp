@@ -25,8 +25,7 @@ using Scripts::Controllers::MainGameController;
 
 namespace {
 
-GameOptions PlayerOptions() {
-    GameOptions options;
+GameOptions PlayerOptions(GameOptions options = {}) {
     options.headless = true;
     options.sound = false;
     // A save in a folder of its own (per process and player), so tool runs never
@@ -60,11 +59,15 @@ bool ViewIsBusy(const Scripts::GridObjects::GridObject& object) {
 
 } // namespace
 
-LevelPlayer::LevelPlayer(const Scripts::Levels::LevelDefinition& level)
-    : m_runtime(std::make_unique<GameRuntime>(PlayerOptions())) {
+LevelPlayer::LevelPlayer(const Scripts::Levels::LevelDefinition& level) : LevelPlayer(level, GameOptions{}) {}
+
+LevelPlayer::LevelPlayer(const Scripts::Levels::LevelDefinition& level, GameOptions options)
+    : m_runtime(std::make_unique<GameRuntime>(PlayerOptions(std::move(options)))) {
     m_runtime->Logger().SetEcho(false);
     std::filesystem::remove_all(m_runtime->Options().dataDir);
-    Scripts::Levels::FillLevelsConfigWithLevel(m_runtime->Levels(), level);
+    Scripts::Levels::FillLevelsConfigWithLevel(
+        m_runtime->Levels(), level,
+        [this](Engine::SceneObject& root, std::string_view kind) { m_runtime->DressObject(root, kind); });
     m_runtime->Boot();
     m_platform = std::make_unique<Engine::HeadlessPlatform>(m_runtime->Scene());
     auto& controller = m_runtime->Controller<MainGameController>();

@@ -35,6 +35,9 @@ struct SettledObject {
 class LevelPlayer {
 public:
     explicit LevelPlayer(const Scripts::Levels::LevelDefinition& level);
+    // The same with the runner's options (e.g. looks on for drawing); the save
+    // folder, sound and clock stay the player's own.
+    LevelPlayer(const Scripts::Levels::LevelDefinition& level, GameOptions options);
     ~LevelPlayer();
 
     // Runs until the level has appeared and its timer runs; false if it never does.

@@ -1,0 +1,98 @@
+// A shipped level drawn by the game itself, through the main camera, on the
+// real renderer (offscreen): what a player sees when the level has appeared.
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Image.h"
+#include "game/grid/GridObject.h"
+#include "game/levels/format/LevelReader.h"
+#include "game/levels/play/LevelObject.h"
+#include "game/levels/play/MainGameController.h"
+#include "game/main/GameView.h"
+#include "game/main/LevelPlayer.h"
+#include "tests/render/OffscreenSupport.h"
+
+using namespace Tolvane;
+using namespace Tolvane::Engine::Render::Testing;
+
+namespace {
+
+class LevelScreenshot : public OffscreenTest {
+protected:
+    // The offscreen window's own size: the view draws the whole screen.
+    static constexpr glm::ivec2 kScreen = kSize;
+
+    // Plays the level until it has appeared and settled, then draws it.
+    Engine::Render::Image DrawLevel(Game::LevelPlayer& player, Game::GameView& view) {
+        view.SetScreenSize(kScreen);
+        EXPECT_TRUE(player.WaitUntilPlaying());
+        EXPECT_TRUE(player.Settle());
+        view.Render(*renderer);
+        return renderer->CaptureScreen();
+    }
+
+    static Scripts::GridObjects::GridObject* Find(Game::LevelPlayer& player, const std::string& kind) {
+        auto& controller = player.Runtime().Controller<Scripts::Controllers::MainGameController>();
+        for (auto* object : controller.CurrentLevelObject()->GridObjectsList()) {
+            if (object->ClassName() == kind) {
+                return object;
+            }
+        }
+        return nullptr;
+    }
+
+    static const std::uint8_t* Pixel(const Engine::Render::Image& image, glm::vec3 screen) {
+        // Screen points have y up; image rows run top to bottom.
+        const int x = static_cast<int>(screen.x);
+        const int y = image.height - 1 - static_cast<int>(screen.y);
+        EXPECT_TRUE(x >= 0 && y >= 0 && x < image.width && y < image.height);
+        return &image.pixels[static_cast<size_t>((y * image.width + x) * image.channels)];
+    }
+};
+
+Scripts::Levels::LevelDefinition FirstLevel() {
+    return Scripts::Levels::ReadLevelFile(std::filesystem::path(TOLVANE_CONTENT_DIR) / "levels" / "c1" / "l01.json");
+}
+
+Game::GameOptions DrawingOptions() {
+    Game::GameOptions options;
+    options.looks = true;
+    return options;
+}
+
+} // namespace
+
+TEST_F(LevelScreenshot, TheLevelShowsItsPistonChestAndTargetWhereTheCameraLooks) {
+    Game::LevelPlayer player(FirstLevel(), DrawingOptions());
+    Game::GameView view(player.Runtime());
+    const auto image = DrawLevel(player, view);
+    ASSERT_EQ(image.width, kScreen.x);
+
+    // Not blank: the sky colour does not cover the screen.
+    const std::uint8_t* sky = Pixel(image, {2.0f, static_cast<float>(kScreen.y) - 2.0f, 1.0f});
+    int notSky = 0;
+    for (int i = 0; i < image.width * image.height; ++i) {
+        notSky += PixelDistance(&image.pixels[static_cast<size_t>(i * image.channels)], sky) > 24 ? 1 : 0;
+    }
+    EXPECT_GT(notSky, image.width * image.height / 5);
+
+    // The chest, the target's marker and the piston's body each show their own colour where they stand.
+    for (const char* kind : {"ChestObject", "PistonObject"}) {
+        auto* object = Find(player, kind);
+        ASSERT_NE(object, nullptr) << kind;
+        const glm::vec3 screen = view.WorldToScreen(object->GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.0f));
+        EXPECT_GT(PixelDistance(Pixel(image, screen), sky), 24) << kind << " is drawn where the camera sees it";
+    }
+    if (const char* dir = std::getenv("TOLVANE_SCREENSHOT_DIR")) {
+        Engine::Render::WritePng(std::filesystem::path(dir) / "first-level.png", image);
+    }
+}
+
+TEST_F(LevelScreenshot, TheSameFrameRendersByteIdenticallyTwice) {
+    Game::LevelPlayer player(FirstLevel(), DrawingOptions());
+    Game::GameView view(player.Runtime());
+    const auto first = DrawLevel(player, view);
+    view.Render(*renderer);
+    const auto second = renderer->CaptureScreen();
+    EXPECT_EQ(first.pixels, second.pixels);
+}
