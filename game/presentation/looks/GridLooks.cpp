@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/Scene.h"
 #include "engine/scene_render/MeshRenderer.h"
 
 namespace Tolvane::Scripts::Presentation {
@@ -134,6 +135,17 @@ std::shared_ptr<Engine::Render::Material> GridLooks::MaterialFor(std::string_vie
 void GridLooks::DressTree(Engine::SceneObject& object, std::string_view kind) {
     const auto& children = object.GetTransform().Children();
     if (object.Name() == "TiltPoints") {
+        return;
+    }
+    if (object.Name() == "TargetSprite") {
+        // The target's marker is a flat sprite on the floor (its part is scaled as
+        // a sprite, so the slab is a child that shrinks with it).
+        Engine::SceneObject& marker = object.GetScene().CreateDormant("Marker", &object);
+        marker.GetTransform().SetLocalPosition(Engine::Vector3(0.0f, 0.02f, 0.0f));
+        marker.GetTransform().SetLocalScale(Engine::Vector3(1.0f, 0.04f, 1.0f));
+        auto& renderer = marker.AddComponent<Engine::MeshRenderer>();
+        renderer.Mesh = m_cube;
+        renderer.Material = MaterialFor(kind, "TargetSprite");
         return;
     }
     if (children.empty()) {
