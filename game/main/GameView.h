@@ -35,8 +35,10 @@ public:
     // The screen point where a world point shows (pixels, origin bottom left).
     glm::vec3 WorldToScreen(const glm::vec3& world) const;
 
-private:
+    // The main camera as the renderer takes it, for the current screen size.
     Engine::Render::Camera MainCamera() const;
+
+private:
 
     GameRuntime& m_runtime;
     glm::ivec2 m_screenSize{540, 960};
