@@ -32,12 +32,13 @@ bool WriteScreenshot(Engine::Render::Renderer& renderer, const std::string& path
 int RunWindow(Game::GameRuntime& runtime, const RunOptions& options) {
     Engine::SdlPlatform platform;
     Engine::Render::GlesRenderer renderer;
-    Game::GameView view(runtime);
     Engine::Scene& scene = runtime.Scene();
     auto& input = scene.Service<Engine::TouchInput>();
     Engine::SdlPointer pointer;
-    // The platform's touch goes into the game at the frame's input step.
+    // The platform's touch goes into the game at the frame's input step, before
+    // the view's UI and tap hooks read it.
     scene.AddStageHook(Engine::FrameStage::Input, [&] { input.Feed(pointer.position, pointer.down); });
+    Game::GameView view(runtime);
 
     double last = platform.Seconds();
     bool running = true;

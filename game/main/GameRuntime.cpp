@@ -23,7 +23,16 @@
 #include "game/levels/play/LevelBuilder.h"
 #include "game/levels/play/MainGameController.h"
 #include "game/levels/play/SwipeRotateHandler.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/ui/UISystem.h"
+#include "game/levels/panels/LevelPanelTemplates.h"
+#include "game/levels/panels/LevelTimePanel.h"
+#include "game/levels/panels/MainGamePanel.h"
 #include "game/presentation/looks/GridLooks.h"
+#include "game/ui/UIController.h"
+#include "game/ui/UISetup.h"
+#include "game/ui/assets/AssetDatabase.h"
+#include "game/ui/templates/SharedPanelTemplates.h"
 #include "game/presentation/particles/ParticlesController.h"
 #include "game/frame/GameConfig.h"
 #include "game/frame/GameInstaller.h"
@@ -49,6 +58,10 @@ GameRuntime::GameRuntime(GameOptions options)
     // The boot flow runs tweens on real time unless a tween asks otherwise.
     tweens.SetDefaultUnscaledTime(true);
     m_container = std::make_unique<Engine::Container>(*m_scene);
+    Engine::UI::UISystem::Install(*m_scene, {540.0f, 960.0f});
+    m_assetStore = &Engine::Assets::AssetStore::Install(*m_scene, *m_container);
+    UI::RegisterSharedPanelTemplates(*m_assetStore);
+    UI::RegisterLevelPanelTemplates(*m_assetStore);
     m_installer = &m_scene->CreateObject("SceneContext").AddComponent<GameInstaller>();
 
     // Controllers, in the order they are registered.
@@ -64,6 +77,7 @@ GameRuntime::GameRuntime(GameOptions options)
     AddController<Controllers::PlacementGridController>("PlacementGridController");
     AddController<Controllers::ParticlesController>("ParticlesController");
     AddController<Controllers::MainGameController>("MainGameController");
+    m_uiController = &AddController<Controllers::UIController>("UIController");
 
     // Config assets.
     AddConfig(std::make_unique<Configs::GameConfig>());
@@ -103,7 +117,11 @@ void GameRuntime::StartLevel(int chapter, int level) {
         throw std::out_of_range("there is no level " + std::to_string(chapter) + ":" + std::to_string(level) +
                                 " in the catalogue");
     }
-    Controller<Controllers::MainGameController>().InstantiateLevel(chapter, level);
+    auto& controller = Controller<Controllers::MainGameController>();
+    // The level screen's panels read the attempt's numbers when they are made.
+    controller.SetLevelNumbers(chapter, level);
+    ShowLevelPanels();
+    controller.InstantiateLevel(chapter, level);
 }
 
 void GameRuntime::LoadCatalogue() {
@@ -183,6 +201,33 @@ template <class T> T& GameRuntime::AddConfig(std::unique_ptr<T> config) {
 void GameRuntime::Boot() {
     m_installer->InstallBindings(*m_container);
     m_container->InjectScene();
+    UI::SetUpCanvases(*m_scene, *m_uiController);
+    LoadTemplates();
+}
+
+// The panel and particle templates, handed to every controller that takes
+// them, as the start-up state does. The store completes its loads on the next
+// frame, so one frame runs here.
+void GameRuntime::LoadTemplates() {
+    m_assetDatabase = std::make_unique<Assets::AssetDatabase>(*m_assetStore);
+    const Engine::Assets::AssetLoad load = m_assetDatabase->LoadAssets();
+    for (int frame = 0; frame < 8 && !load.IsDone(); ++frame) {
+        m_scene->RunFrame(0.0f);
+    }
+    if (!load.IsDone() || load.Failed()) {
+        if (load.Failed()) {
+            std::rethrow_exception(load.Error());
+        }
+        throw std::runtime_error("the panel and particle templates did not load");
+    }
+    for (Assets::INeedAssets* loader : m_container->ResolveAll<Assets::INeedAssets>()) {
+        loader->LoadAssets(*m_assetDatabase);
+    }
+}
+
+void GameRuntime::ShowLevelPanels() {
+    m_uiController->ShowPanel<UI::Panels::MainGamePanel>(false);
+    m_uiController->ShowPanel<UI::Panels::LevelTimePanel>(false);
 }
 
 } // namespace Tolvane::Game

@@ -17,6 +17,7 @@ namespace Controllers {
 class BaseController;
 class AudioController;
 class CameraController;
+class UIController;
 } // namespace Controllers
 namespace Configs {
 class ConfigAsset;
@@ -25,6 +26,12 @@ class ConfigAsset;
 
 namespace Tolvane::Engine::Audio {
 class AudioSystem;
+}
+namespace Tolvane::Engine::Assets {
+class AssetStore;
+}
+namespace Tolvane::Scripts::Assets {
+class AssetDatabase;
 }
 namespace Tolvane::Scripts::Audio {
 class AudioDatabase;
@@ -77,6 +84,8 @@ public:
     void LoadCatalogue();
     // Installs the bindings and injects the scene (every controller runs Initialize).
     void Boot();
+    // Shows the level screen's panels (time and buttons), as the main game state does.
+    void ShowLevelPanels();
     // Starts the music loop (the loading screen's job once the boot flow exists).
     void StartMusic();
     // Starts straight into a level, as the level start does. An error names a
@@ -100,6 +109,7 @@ public:
 private:
     template <class T> T& AddController(const std::string& name);
     template <class T> T& AddConfig(std::unique_ptr<T> config);
+    void LoadTemplates();
     void SetUpAudio();
     void SetUpCameras(Scripts::Controllers::CameraController& cameras);
 
@@ -111,6 +121,9 @@ private:
     std::vector<std::unique_ptr<Scripts::Configs::ConfigAsset>> m_configs;
     Scripts::Configs::LevelsConfig* m_levelsConfig = nullptr;
     Scripts::Controllers::AudioController* m_audioController = nullptr;
+    Scripts::Controllers::UIController* m_uiController = nullptr;
+    Engine::Assets::AssetStore* m_assetStore = nullptr;
+    std::unique_ptr<Scripts::Assets::AssetDatabase> m_assetDatabase;
     Scripts::Configs::UtilityConfig* m_utilityConfig = nullptr;
     std::unique_ptr<Engine::Audio::AudioSystem> m_audio;
     std::unique_ptr<Scripts::Presentation::GridLooks> m_looks;

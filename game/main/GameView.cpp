@@ -4,6 +4,8 @@
 #include "engine/input/TouchInput.h"
 #include "engine/physics/TapDispatcher.h"
 #include "engine/scene_render/SceneRenderer.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/gles/UIRendererGles.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/looks/GridLooks.h"
 
@@ -19,6 +21,15 @@ Engine::CameraComponent* FindMainCamera(GameRuntime& runtime) {
 GameView::GameView(GameRuntime& runtime) : m_runtime(runtime) {
     m_settings.shadows.enabled = true;
     m_settings.glow.enabled = false;
+    // The UI takes the touch first; a touch it takes never becomes a world tap.
+    // (This hook runs before the tap dispatcher's, which is added next.)
+    m_uiHook = runtime.Scene().AddStageHook(Engine::FrameStage::Input, [this] {
+        auto* ui = m_runtime.Scene().TryService<Engine::UI::UISystem>();
+        auto* input = m_runtime.Scene().TryService<Engine::TouchInput>();
+        if (ui != nullptr && input != nullptr && m_taps) {
+            m_taps->SetUiBlocked(ui->ProcessPointer(input->State()));
+        }
+    });
     m_taps = std::make_unique<Engine::TapDispatcher>(runtime.Scene(), [this](glm::vec2 point) {
         std::optional<Engine::TapDispatcher::ScreenRay> ray;
         if (auto* camera = FindMainCamera(m_runtime)) {
@@ -29,12 +40,15 @@ GameView::GameView(GameRuntime& runtime) : m_runtime(runtime) {
     });
 }
 
-GameView::~GameView() = default;
+GameView::~GameView() { m_runtime.Scene().RemoveStageHook(m_uiHook); }
 
 void GameView::SetScreenSize(glm::ivec2 size) {
     m_screenSize = size;
     if (auto* input = m_runtime.Scene().TryService<Engine::TouchInput>()) {
         input->SetScreenSize(glm::vec2(size));
+    }
+    if (auto* ui = m_runtime.Scene().TryService<Engine::UI::UISystem>()) {
+        ui->SetScreenSize(glm::vec2(size));
     }
 }
 
@@ -66,6 +80,12 @@ void GameView::Render(Engine::Render::Renderer& renderer) {
     Engine::SceneRenderer::Collect(m_runtime.Scene(), m_drawList);
     renderer.BeginFrame(m_screenSize);
     renderer.Render(MainCamera(), m_drawList, m_settings);
+    if (auto* ui = m_runtime.Scene().TryService<Engine::UI::UISystem>()) {
+        if (!m_uiRenderer) {
+            m_uiRenderer = std::make_unique<Engine::UI::Gles::UIRenderer>();
+        }
+        m_uiRenderer->Render(ui->BuildDrawList(), m_screenSize);
+    }
     renderer.EndFrame();
 }
 

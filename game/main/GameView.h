@@ -10,6 +10,9 @@
 namespace Tolvane::Engine {
 class TapDispatcher;
 }
+namespace Tolvane::Engine::UI::Gles {
+class UIRenderer;
+}
 
 namespace Tolvane::Game {
 
@@ -25,7 +28,7 @@ public:
     void SetScreenSize(glm::ivec2 size);
     glm::ivec2 ScreenSize() const { return m_screenSize; }
 
-    // Draws the current frame (3D scene) with the renderer.
+    // Draws the current frame: the 3D scene, then the UI over it.
     void Render(Engine::Render::Renderer& renderer);
     // The draw list of the last Render (tests, benchmarks).
     const Engine::Render::DrawList& LastDrawList() const { return m_drawList; }
@@ -45,6 +48,8 @@ private:
     Engine::Render::DrawList m_drawList;
     Engine::Render::RenderSettings m_settings;
     std::unique_ptr<Engine::TapDispatcher> m_taps;
+    std::unique_ptr<Engine::UI::Gles::UIRenderer> m_uiRenderer;
+    int m_uiHook = 0;
     double m_beltClock = 0.0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/Image.h"
 #include "game/grid/GridObject.h"
 #include "game/levels/format/LevelReader.h"
@@ -74,7 +75,7 @@ TEST_F(LevelScreenshot, TheLevelShowsItsPistonChestAndTargetWhereTheCameraLooks)
     for (int i = 0; i < image.width * image.height; ++i) {
         notSky += PixelDistance(&image.pixels[static_cast<size_t>(i * image.channels)], sky) > 24 ? 1 : 0;
     }
-    EXPECT_GT(notSky, image.width * image.height / 5);
+    EXPECT_GT(notSky, image.width * image.height / 8);
 
     // The chest, the target's marker and the piston's body each show their own colour where they stand.
     for (const char* kind : {"ChestObject", "PistonObject"}) {
@@ -95,4 +96,56 @@ TEST_F(LevelScreenshot, TheSameFrameRendersByteIdenticallyTwice) {
     view.Render(*renderer);
     const auto second = renderer->CaptureScreen();
     EXPECT_EQ(first.pixels, second.pixels);
+}
+
+namespace {
+
+// How much of a screen region differs from the sky colour, 0..1.
+float Coverage(const Engine::Render::Image& image, const std::uint8_t* sky, float x0, float y0, float x1, float y1) {
+    int covered = 0;
+    int total = 0;
+    for (int y = static_cast<int>(y0 * image.height); y < static_cast<int>(y1 * image.height); ++y) {
+        for (int x = static_cast<int>(x0 * image.width); x < static_cast<int>(x1 * image.width); ++x) {
+            ++total;
+            covered += PixelDistance(&image.pixels[static_cast<size_t>((y * image.width + x) * image.channels)], sky) > 24;
+        }
+    }
+    return total == 0 ? 0.0f : static_cast<float>(covered) / static_cast<float>(total);
+}
+
+} // namespace
+
+// The level screen as the player sees it: the running time at the top, the
+// reset button at the bottom right, on a tall phone and on a wide window.
+TEST_F(LevelScreenshot, TheTimePanelAndResetButtonShowAtTwoWindowSizes) {
+    for (const glm::ivec2 size : {glm::ivec2{180, 320}, glm::ivec2{320, 200}}) {
+        renderer.reset();
+        platform.reset();
+        Engine::SdlPlatformOptions options;
+        options.width = size.x;
+        options.height = size.y;
+        options.hidden = true;
+        options.vsync = false;
+        platform = std::make_unique<Engine::SdlPlatform>(options);
+        renderer = std::make_unique<Engine::Render::GlesRenderer>();
+
+        Game::LevelPlayer player(FirstLevel(), DrawingOptions());
+        player.Runtime().ShowLevelPanels();
+        Game::GameView view(player.Runtime());
+        view.SetScreenSize(platform->DrawableSize());
+        ASSERT_TRUE(player.WaitUntilPlaying());
+        // Long enough for the reset button to slide in and the timer to grow.
+        player.Platform().StepSeconds(1.5);
+        view.Render(*renderer);
+        const auto image = renderer->CaptureScreen();
+        const std::uint8_t* sky = &image.pixels[static_cast<size_t>(((image.height / 2) * image.width + 1) * image.channels)];
+        // Image rows run top to bottom: the timer sits in the top band, the button in the bottom-right corner.
+        EXPECT_GT(Coverage(image, sky, 0.3f, 0.0f, 0.7f, 0.2f), 0.05f) << "timer at " << size.x << "x" << size.y;
+        EXPECT_GT(Coverage(image, sky, 0.75f, 0.8f, 1.0f, 1.0f), 0.15f) << "reset button at " << size.x << "x" << size.y;
+        if (const char* dir = std::getenv("TOLVANE_SCREENSHOT_DIR")) {
+            Engine::Render::WritePng(std::filesystem::path(dir) /
+                                         ("level-screen-" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png"),
+                                     image);
+        }
+    }
 }

@@ -15,7 +15,10 @@
 #include "game/grid/PlatformObject.h"
 #include "game/levels/decoration/BlockDecorator.h"
 #include "game/levels/play/LevelObject.h"
+#include "game/levels/panels/LevelTimePanel.h"
+#include "game/levels/panels/MainGamePanel.h"
 #include "game/presentation/camera/CameraController.h"
+#include "game/ui/UIController.h"
 
 namespace Tolvane::Scripts::Controllers {
 
@@ -137,8 +140,31 @@ Engine::Routine MainGameController::AppearanceRoutine(std::vector<GridObjects::G
 void MainGameController::StartTimer() {
     StopRoutine(m_timerRoutine);
     m_levelSeconds = 0.0f;
+    ShowTimerPanels();
     m_timerRoutine = StartRoutine(TimerRoutine());
     OnTimerStarted.Invoke();
+}
+
+// The timer and the reset button appear with the timer, each only if its panel is shown.
+void MainGameController::ShowTimerPanels() {
+    if (!UIController) {
+        return;
+    }
+    UI::Panels::LevelTimePanel* timePanel = nullptr;
+    if (UIController->TryGetPanel(timePanel)) {
+        timePanel->ShowTimer();
+    }
+    UI::Panels::MainGamePanel* gamePanel = nullptr;
+    if (UIController->TryGetPanel(gamePanel)) {
+        gamePanel->ShowResetButton(true, false);
+    }
+}
+
+void MainGameController::HideTimerPanel() {
+    UI::Panels::LevelTimePanel* timePanel = nullptr;
+    if (UIController && UIController->TryGetPanel(timePanel)) {
+        timePanel->HideTimer();
+    }
 }
 
 Engine::Routine MainGameController::TimerRoutine() {
@@ -183,6 +209,7 @@ void MainGameController::ReleaseTargets() {
 
 void MainGameController::CompleteLevel() {
     LogController->Log("Level Completed!", Engine::Color::Green());
+    HideTimerPanel();
     StopRoutine(m_timerRoutine);
     OnLevelCompleted.Invoke();
     if (DataController) {
@@ -240,6 +267,7 @@ void MainGameController::ClearAttempt() {
 
 void MainGameController::ResetLevel() {
     ClearAttempt();
+    HideTimerPanel();
     StopRoutine(m_takeDownRoutine);
     m_takeDownRoutine = StartRoutine(TakeDownRoutine());
 }

@@ -8,6 +8,7 @@
 #include "game/data/DataLinks.h"
 #include "game/frame/BaseController.h"
 #include "game/levels/catalog/LevelsConfig.h"
+#include "game/levels/panels/LevelAttempt.h"
 
 namespace Tolvane::Scripts {
 class LevelObject;
@@ -25,19 +26,25 @@ namespace Tolvane::Scripts::Controllers {
 // times the attempt, counts the targets that receive their chest, records the
 // result, decorates the finished level; a reset takes the level down block by
 // block and builds it anew.
-class MainGameController : public BaseController, public Data::ILevelTimer {
-    TOLVANE_BINDABLE(MainGameController, Data::ILevelTimer)
+class MainGameController : public BaseController, public Data::ILevelTimer, public ILevelAttempt {
+    TOLVANE_BINDABLE(MainGameController, Data::ILevelTimer, ILevelAttempt)
 public:
     void InstantiateLevel(int chapterNum, int levelNum);
     void AddTarget(GridObjects::Objects::TargetObject& target);
-    void ResetLevel();
+    void ResetLevel() override;
     void DestroyLevelImmediately();
     void StopLevelRoutines();
 
     float LevelSeconds() const override { return m_levelSeconds; }
     bool IsRecord() const { return m_isRecord; }
-    int ChapterNum() const { return m_chapterNum; }
-    int LevelNum() const { return m_levelNum; }
+    int ChapterNum() const override { return m_chapterNum; }
+    int LevelNum() const override { return m_levelNum; }
+    // The numbers of the attempt about to start, for the level screen's panels
+    // made before the level itself.
+    void SetLevelNumbers(int chapterNum, int levelNum) {
+        m_chapterNum = chapterNum;
+        m_levelNum = levelNum;
+    }
     LevelObject* CurrentLevelObject() const { return m_levelObject.Get(); }
     bool IsTimerRunning() const { return IsRoutineRunning(m_timerRoutine); }
     int RegisteredTargets() const { return static_cast<int>(m_targetsList.size()); }
@@ -72,6 +79,8 @@ private:
     void CompleteLevel();
     void StartTimer();
     void DetachGameCamera();
+    void ShowTimerPanels();
+    void HideTimerPanel();
     std::vector<GridObjects::GridObject*> ShuffledObjects(const std::vector<GridObjects::GridObject*>& objects);
     std::vector<GridObjects::GridObject*> ObjectsInCellOrder() const;
 
