@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/Fixtures.h"
+
 #include <filesystem>
 
 #include "engine/audio/Analysis.h"
@@ -20,13 +22,6 @@ using namespace Tolvane;
 
 namespace {
 
-const char* kOnePush = R"({ "format": 1, "name": "One Push", "biome": "Plains",
-  "layers": [
-    { "size": 4, "objects": [
-        { "kind": "PistonObject", "row": 1, "column": 0, "side": "Right" },
-        { "kind": "ChestObject", "row": 1, "column": 1 },
-        { "kind": "TargetObject", "row": 1, "column": 2 } ] },
-    { "size": 4, "fill": "GrassObject" } ] })";
 
 struct SoundRun {
     std::filesystem::path folder = std::filesystem::temp_directory_path() /
@@ -45,7 +40,7 @@ struct SoundRun {
         options.fixedClockTicks = 638'000'000'000'000'000LL;
         runtime = std::make_unique<Game::GameRuntime>(options);
         runtime->Logger().SetEcho(false);
-        Scripts::Levels::FillLevelsConfigWithLevel(runtime->Levels(), *Scripts::Levels::ParseLevel(kOnePush, "inline.json").Level);
+        Scripts::Levels::FillLevelsConfigWithLevel(runtime->Levels(), Testing::ParseFixture(Testing::kOnePush));
         runtime->Boot();
         platform = std::make_unique<Engine::HeadlessPlatform>(runtime->Scene());
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/Fixtures.h"
+
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/grid/GridObject.h"
 #include "game/levels/format/LevelReader.h"
@@ -15,13 +17,6 @@ using namespace Tolvane;
 
 namespace {
 
-const char* kOnePush = R"({ "format": 1, "name": "One Push", "biome": "Plains",
-  "layers": [
-    { "size": 4, "objects": [
-        { "kind": "PistonObject", "row": 1, "column": 0, "side": "Right" },
-        { "kind": "ChestObject", "row": 1, "column": 1 },
-        { "kind": "TargetObject", "row": 1, "column": 2 } ] },
-    { "size": 4, "fill": "GrassObject" } ] })";
 
 Scripts::GridObjects::GridObject* Find(Game::LevelPlayer& player, const std::string& kind) {
     auto& controller = player.Runtime().Controller<Scripts::Controllers::MainGameController>();
@@ -36,7 +31,7 @@ Scripts::GridObjects::GridObject* Find(Game::LevelPlayer& player, const std::str
 } // namespace
 
 TEST(InputPath, TappingThePistonOnScreenPushesTheChest) {
-    Game::LevelPlayer player(*Scripts::Levels::ParseLevel(kOnePush, "inline.json").Level);
+    Game::LevelPlayer player(Testing::ParseFixture(Testing::kOnePush));
     Game::GameView view(player.Runtime());
     view.SetScreenSize({540, 960});
     ASSERT_TRUE(player.WaitUntilPlaying());

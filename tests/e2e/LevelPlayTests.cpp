@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/Fixtures.h"
+
 #include "game/levels/format/LevelReader.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/grid/GridObject.h"
@@ -15,23 +17,6 @@ using Scripts::Levels::TapPosition;
 
 namespace {
 
-Scripts::Levels::LevelDefinition Parse(const std::string& json) {
-    auto result = Scripts::Levels::ParseLevel(json, "inline.json");
-    if (!result.Level) {
-        ADD_FAILURE() << "fixture level is broken: " << (result.Errors.empty() ? "" : result.Errors.front().Message());
-        return {};
-    }
-    return *result.Level;
-}
-
-// A piston facing right, a chest, then a target: one tap delivers the chest.
-const char* kOnePush = R"({ "format": 1, "name": "One Push", "biome": "Plains",
-  "layers": [
-    { "size": 4, "objects": [
-        { "kind": "PistonObject", "row": 1, "column": 0, "side": "Right" },
-        { "kind": "ChestObject", "row": 1, "column": 1 },
-        { "kind": "TargetObject", "row": 1, "column": 2 } ] },
-    { "size": 4, "fill": "GrassObject" } ] })";
 
 // Two chests and two targets: both targets are needed.
 const char* kTwoTargets = R"({ "format": 1, "name": "Two", "biome": "Plains",
@@ -48,7 +33,7 @@ const char* kTwoTargets = R"({ "format": 1, "name": "Two", "biome": "Plains",
 } // namespace
 
 TEST(LevelPlay, APistonTapDeliversTheChestAndCompletesTheLevel) {
-    Game::LevelPlayer player(Parse(kOnePush));
+    Game::LevelPlayer player(Testing::ParseFixture(Testing::kOnePush));
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_TRUE(player.Settle());
     EXPECT_FALSE(player.IsComplete());
@@ -64,7 +49,7 @@ TEST(LevelPlay, APistonTapDeliversTheChestAndCompletesTheLevel) {
 }
 
 TEST(LevelPlay, TapsOnNothingTappableAreNotApplied) {
-    Game::LevelPlayer player(Parse(kOnePush));
+    Game::LevelPlayer player(Testing::ParseFixture(Testing::kOnePush));
     ASSERT_TRUE(player.WaitUntilPlaying());
     EXPECT_FALSE(player.Tap({0, 1, 1})) << "a chest takes no taps";
     EXPECT_FALSE(player.Tap({0, 9, 9})) << "no such cell";
@@ -72,7 +57,7 @@ TEST(LevelPlay, TapsOnNothingTappableAreNotApplied) {
 }
 
 TEST(LevelPlay, BothTargetsAreNeeded) {
-    Game::LevelPlayer player(Parse(kTwoTargets));
+    Game::LevelPlayer player(Testing::ParseFixture(kTwoTargets));
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_TRUE(player.Settle());
     player.Tap({0, 0, 0});
@@ -87,7 +72,7 @@ TEST(LevelPlay, BothTargetsAreNeeded) {
 }
 
 TEST(LevelPlay, TheTimerStartsAtTheNextToLastAppearance) {
-    Game::LevelPlayer player(Parse(kOnePush));
+    Game::LevelPlayer player(Testing::ParseFixture(Testing::kOnePush));
     auto& controller = player.Runtime().Controller<Scripts::Controllers::MainGameController>();
     // A finished appearance leaves the scale at exactly 1 (the ease overshoots before that).
     int finishedWhenTimerStarted = -1;
@@ -111,7 +96,7 @@ TEST(LevelPlay, TheTimerStartsAtTheNextToLastAppearance) {
 
 namespace {
 
-// Plays kOnePush to completion and returns the controller.
+// Plays the one-push level to completion.
 void CompleteOnePush(Game::LevelPlayer& player) {
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_TRUE(player.Settle());
@@ -127,7 +112,7 @@ int BasicChests(Game::GameRuntime& runtime) {
 } // namespace
 
 TEST(LevelPlay, AReplayPaysNoChestsButStillRecordsTheTime) {
-    auto level = Parse(kOnePush);
+    auto level = Testing::ParseFixture(Testing::kOnePush);
     Game::LevelPlayer player(level);
     auto& runtime = player.Runtime();
     auto& controller = runtime.Controller<Scripts::Controllers::MainGameController>();
@@ -160,7 +145,7 @@ TEST(LevelPlay, AReplayPaysNoChestsButStillRecordsTheTime) {
 }
 
 TEST(LevelPlay, ResetTakesTheLevelDownAndBuildsItAnew) {
-    Game::LevelPlayer player(Parse(kOnePush));
+    Game::LevelPlayer player(Testing::ParseFixture(Testing::kOnePush));
     auto& controller = player.Runtime().Controller<Scripts::Controllers::MainGameController>();
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_TRUE(player.Settle());
@@ -189,7 +174,7 @@ TEST(LevelPlay, ResetTakesTheLevelDownAndBuildsItAnew) {
 }
 
 TEST(LevelPlay, LeavingDestroysTheWholeLevel) {
-    Game::LevelPlayer player(Parse(kOnePush));
+    Game::LevelPlayer player(Testing::ParseFixture(Testing::kOnePush));
     auto& controller = player.Runtime().Controller<Scripts::Controllers::MainGameController>();
     auto& scene = player.Runtime().Scene();
     const size_t before = scene.ObjectCount();
