@@ -80,6 +80,9 @@ bool SdlPlatform::PumpEvents(SdlPointer& pointer) {
     m_resized = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (EventListener) {
+            EventListener(event);
+        }
         HandleEvent(event, pointer);
     }
     return !m_quit;

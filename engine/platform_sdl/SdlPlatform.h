@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <functional>
 #include <string>
 
 union SDL_Event;
@@ -51,6 +52,10 @@ public:
     // (its pressed, released and delta cover this call only). Returns false
     // once the user asked to quit.
     bool PumpEvents(SdlPointer& pointer);
+    // Sees every event PumpEvents handles, before it is handled (text input
+    // and keys for a console, for example).
+    std::function<void(const SDL_Event&)> EventListener;
+
     // Handles one event as PumpEvents would (tests feed events here).
     void HandleEvent(const SDL_Event& event, SdlPointer& pointer);
 
