@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "game/grid/MatrixPosition.h"
+
+#include <vector>
 
 namespace Tolvane::Scripts::GridObjects {
 
@@ -14,11 +14,14 @@ class GridCell;
 class CellArray {
 public:
     CellArray() = default;
-    explicit CellArray(int size) : m_size(size < 0 ? 0 : size), m_cells(static_cast<size_t>(m_size * m_size)) {}
+    explicit CellArray(int size)
+        : m_size(size < 0 ? 0 : size), m_cells(static_cast<size_t>(m_size * m_size)) {}
 
     // The size of the first dimension, which is also the second (the array is square).
     int Size() const { return m_size; }
-    bool Contains(int row, int column) const { return row >= 0 && column >= 0 && row < m_size && column < m_size; }
+    bool Contains(int row, int column) const {
+        return row >= 0 && column >= 0 && row < m_size && column < m_size;
+    }
     bool Contains(const MatrixPosition& p) const { return Contains(p.Row, p.Column); }
 
     GridCell* At(int row, int column) const {

@@ -27,17 +27,19 @@ void PlayGroupEffect(const Engine::Inject<Controllers::AudioController>& audio, 
                      Enums::SoundClass soundClass, float minPitch, float maxPitch) {
     if (audio) {
         const float pitch = random.Range(minPitch, maxPitch);
-        audio->PlayGroupSound(soundClass, Enums::SoundType::Sfx, kOrigin, pitch, false, 0.0f, kMaxDistance, true);
+        audio->PlayGroupSound(soundClass, Enums::SoundType::Sfx, kOrigin, pitch, false, 0.0f, kMaxDistance,
+                              true);
     }
 }
 
-void PlayGroupEffectWithVolume(const Engine::Inject<Controllers::AudioController>& audio, Engine::Random& random,
-                               Enums::SoundClass soundClass, float minVolume, float maxVolume) {
+void PlayGroupEffectWithVolume(const Engine::Inject<Controllers::AudioController>& audio,
+                               Engine::Random& random, Enums::SoundClass soundClass, float minVolume,
+                               float maxVolume) {
     if (audio) {
         const float volume = random.Range(minVolume, maxVolume);
         const float pitch = random.Range(0.9f, 1.1f);
-        audio->PlayGroupSoundWithVolume(soundClass, Enums::SoundType::Sfx, volume, kOrigin, pitch, false, 0.0f,
-                                        kMaxDistance, true);
+        audio->PlayGroupSoundWithVolume(soundClass, Enums::SoundType::Sfx, volume, kOrigin, pitch, false,
+                                        0.0f, kMaxDistance, true);
     }
 }
 

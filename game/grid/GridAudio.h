@@ -26,7 +26,8 @@ void PlayGroupEffect(const Engine::Inject<Controllers::AudioController>& audio, 
                      Enums::SoundClass soundClass, float minPitch, float maxPitch);
 // A random clip of the group at a volume uniform in [minVolume, maxVolume] (drawn
 // first), pitch uniform in [0.9, 1.1], otherwise as PlayEffect.
-void PlayGroupEffectWithVolume(const Engine::Inject<Controllers::AudioController>& audio, Engine::Random& random,
-                               Enums::SoundClass soundClass, float minVolume, float maxVolume);
+void PlayGroupEffectWithVolume(const Engine::Inject<Controllers::AudioController>& audio,
+                               Engine::Random& random, Enums::SoundClass soundClass, float minVolume,
+                               float maxVolume);
 
 } // namespace Tolvane::Scripts::GridObjects::Audio

@@ -23,15 +23,18 @@ Engine::Vector3 GridBuilder::CellPosition(int layer, int row, int column, int to
             static_cast<float>(topLayerSize - row) - 0.5f};
 }
 
-PlatformObject& GridBuilder::AddLayer(int size) { return AddLayer(size, std::vector<bool>(size * size, true)); }
+PlatformObject& GridBuilder::AddLayer(int size) {
+    return AddLayer(size, std::vector<bool>(size * size, true));
+}
 
 PlatformObject& GridBuilder::AddLayer(int size, const std::vector<bool>& cells) {
     if (m_finished) {
         throw std::logic_error("GridBuilder: the level is already finished");
     }
     if (static_cast<int>(cells.size()) != size * size) {
-        throw std::invalid_argument("GridBuilder: the cell pattern of a layer of size " + std::to_string(size) +
-                                    " needs " + std::to_string(size * size) + " entries");
+        throw std::invalid_argument("GridBuilder: the cell pattern of a layer of size " +
+                                    std::to_string(size) + " needs " + std::to_string(size * size) +
+                                    " entries");
     }
     const int index = static_cast<int>(m_layers.size());
     const int topSize = m_layers.empty() ? size : m_layers.front()->PlatformSize;
@@ -45,8 +48,8 @@ PlatformObject& GridBuilder::AddLayer(int size, const std::vector<bool>& cells) 
             if (!cells[static_cast<size_t>(row * size + column)]) {
                 continue;
             }
-            Engine::SceneObject& cellObject =
-                scene.CreateObject("Cell " + std::to_string(row) + ":" + std::to_string(column), &layerObject);
+            Engine::SceneObject& cellObject = scene.CreateObject(
+                "Cell " + std::to_string(row) + ":" + std::to_string(column), &layerObject);
             // The layer object carries the height; the cell only its place in the layer.
             Engine::Vector3 position = CellPosition(index, row, column, topSize);
             position.y = 0.0f;
@@ -73,7 +76,8 @@ GridCell* GridBuilder::Cell(int layer, int row, int column) const {
     return Layer(layer).GridCellsArray().At(row, column);
 }
 
-GridObject& GridBuilder::Place(std::string_view className, int layer, int row, int column, Enums::ObjectSide side) {
+GridObject& GridBuilder::Place(std::string_view className, int layer, int row, int column,
+                               Enums::ObjectSide side) {
     if (m_finished) {
         throw std::logic_error("GridBuilder: the level is already finished");
     }

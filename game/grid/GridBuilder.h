@@ -29,9 +29,9 @@
 //     starts with are authored: they never "enter" their cell, so the belts, holes and targets they
 //     stand on do not watch them until they leave and come back. Place<T> returns the component
 //     typed, to set what the file gives per object before the level goes live:
-//       flags        object.SetSolid / SetMovable / SetRotatable / SetApplyTilt
-//       rotator      builder.Place<RotatorObject>(...).m_rotateDirection = Enums::RotateDirection::Anticlockwise;
-//       hole         builder.Place<Objects::HoleObject>(...).m_dropSpeed = 2.0f;
+//       flags    object.SetSolid / SetMovable / SetRotatable / SetApplyTilt
+//       rotator  builder.Place<RotatorObject>(...).m_rotateDirection = RotateDirection::Anticlockwise;
+//       hole     builder.Place<Objects::HoleObject>(...).m_dropSpeed = 2.0f;
 //  4. builder.Finish() spawns the tree. The LevelGrid's Awake runs first (parents wake before
 //     children) and prepares the level for play (LevelGrid::PrepareForPlay): every object gets its
 //     layer's cell array, the level registers with PlacementGridController, and then every object
@@ -45,18 +45,18 @@
 // tween engine as a service (Tweening::InstallTweenEngine).
 #pragma once
 
-#include <functional>
-#include <stdexcept>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "engine/core/MathTypes.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
 #include "game/frame/Enums.h"
 #include "game/grid/GridObject.h"
 #include "game/grid/GridObjectTemplates.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Tolvane::Scripts::GridObjects {
 

@@ -1,13 +1,15 @@
 #include "game/grid/GridCell.h"
 
-#include <algorithm>
-
 #include "engine/core/Transform.h"
 #include "game/grid/GridObject.h"
 
+#include <algorithm>
+
 namespace Tolvane::Scripts::GridObjects {
 
-Engine::Vector3 GridCell::Position() const { return GetTransform().Position(); }
+Engine::Vector3 GridCell::Position() const {
+    return GetTransform().Position();
+}
 
 bool GridCell::IsContainSolid() const {
     return std::any_of(m_gridObjectsList.begin(), m_gridObjectsList.end(),

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/MathTypes.h"
 #include "game/grid/MatrixPosition.h"
+
+#include <vector>
 
 namespace Tolvane::Scripts::GridObjects {
 

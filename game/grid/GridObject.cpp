@@ -15,7 +15,9 @@ namespace {
 constexpr float kQuarterTurnDuration = 0.3f;
 }
 
-Controllers::PlacementGridController& GridObject::GridController() const { return *PlacementGridController; }
+Controllers::PlacementGridController& GridObject::GridController() const {
+    return *PlacementGridController;
+}
 
 Engine::Tweening::TweenEngine& GridObject::Tweens() const {
     return GetScene().Service<Engine::Tweening::TweenEngine>();
@@ -30,8 +32,8 @@ void GridObject::SetState(Enums::GridObjectState state) {
     OnStateChanged.Invoke(*this, state);
 }
 
-void GridObject::MoveTo(GridObjects::GridCell& cell, Enums::Direction tiltDirection, float duration, bool applyTilt,
-                        Engine::Tweening::Ease easing) {
+void GridObject::MoveTo(GridObjects::GridCell& cell, Enums::Direction tiltDirection, float duration,
+                        bool applyTilt, Engine::Tweening::Ease easing) {
     Engine::Tweening::TweenEngine& tweens = Tweens();
     const Engine::Vector3 destination = cell.Position();
     ++m_tweensWaitingToStart;
@@ -82,7 +84,9 @@ void GridObject::PlayBlockShowSound() {
     }
 }
 
-void GridObject::PlayBlockHideSound() { PlayBlockShowSound(); }
+void GridObject::PlayBlockHideSound() {
+    PlayBlockShowSound();
+}
 
 MatrixPosition GridObject::PositionAhead(int n) const {
     return PlacementGridController->GetOffsetPosition(GridCell->MatrixPosition(), ObjectSide, n);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/MathTypes.h"
@@ -14,6 +12,8 @@
 #include "game/grid/CellArray.h"
 #include "game/grid/GridCell.h"
 #include "game/grid/PlacementSound.h"
+
+#include <vector>
 
 namespace Tolvane::Engine::Tweening {
 class TweenEngine;
@@ -110,8 +110,8 @@ public:
     // Animated move to `cell` (world position of the cell, `duration` seconds,
     // `easing`), tilting towards `tiltDirection` when both this object and the
     // caller want tilt. Changes no grid data: the caller has done that.
-    virtual void MoveTo(GridObjects::GridCell& cell, Enums::Direction tiltDirection, float duration, bool applyTilt,
-                        Engine::Tweening::Ease easing);
+    virtual void MoveTo(GridObjects::GridCell& cell, Enums::Direction tiltDirection, float duration,
+                        bool applyTilt, Engine::Tweening::Ease easing);
     // Quarter turn: steps the facing (next side for a positive angle, previous
     // otherwise) and turns the object by `angle` about the vertical in 0.3 s.
     void RotateBy(float angle);

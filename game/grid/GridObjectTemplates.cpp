@@ -1,8 +1,5 @@
 #include "game/grid/GridObjectTemplates.h"
 
-#include <array>
-#include <stdexcept>
-
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -15,6 +12,9 @@
 #include "game/grid/PlatformBlocks.h"
 #include "game/grid/Tilt.h"
 #include "game/presentation/particles/ParticleSystem.h"
+
+#include <array>
+#include <stdexcept>
 
 namespace Tolvane::Scripts::GridObjects {
 
@@ -109,7 +109,8 @@ constexpr Box kPotBox{{0.0f, 0.375f, 0.0f}, {0.625f, 0.75f, 0.625f}};
 
 // The grid object of kind `className` on the root, its flags, its collider and
 // its "View" child carrying V.
-template <class T, class V> std::pair<T*, V*> MakeObject(SceneObject& root, std::string_view className, Box box) {
+template <class T, class V>
+std::pair<T*, V*> MakeObject(SceneObject& root, std::string_view className, Box box) {
     T& object = root.AddComponent<T>();
     const KindFlags& flags = FlagsOf(className);
     object.SetSolid(flags.Solid);
@@ -125,7 +126,8 @@ template <class T, class V> std::pair<T*, V*> MakeObject(SceneObject& root, std:
     return {&object, &viewComponent};
 }
 
-template <class T, class V = Views::GridObjectView> GridObjectTemplates::Template PlainBlock(std::string className) {
+template <class T, class V = Views::GridObjectView>
+GridObjectTemplates::Template PlainBlock(std::string className) {
     return [className](SceneObject& root, Engine::Container&) {
         auto [object, view] = MakeObject<T, V>(root, className, kFullBox);
         Part(view->GetObject(), "Block", Vector3(0.0f, 0.5f, 0.0f));
@@ -215,8 +217,8 @@ GridObjectTemplates::Template Piston(std::string className, int poleSegments, fl
 
 GridObjectTemplates::Template StickyPiston() {
     return [](SceneObject& root, Engine::Container&) {
-        auto [object, view] =
-            MakeObject<Objects::StickyPistonObject, Views::StickyPistonView>(root, "StickyPistonObject", kFullBox);
+        auto [object, view] = MakeObject<Objects::StickyPistonObject, Views::StickyPistonView>(
+            root, "StickyPistonObject", kFullBox);
         // Enough segments for a pull across a layer of 8.
         PistonLook(*view, 16, view->m_poleSize);
         Part(view->m_pistonPlate->Object(), "Slime", {0.0f, 0.0f, 0.5f}, {0.75f, 0.75f, 0.0625f});
@@ -262,7 +264,8 @@ GridObjectTemplates::Template Elevator() {
 
 GridObjectTemplates::Template Pot() {
     return [](SceneObject& root, Engine::Container&) {
-        auto [object, view] = MakeObject<Objects::PotObject, Views::GridObjectView>(root, "PotObject", kPotBox);
+        auto [object, view] =
+            MakeObject<Objects::PotObject, Views::GridObjectView>(root, "PotObject", kPotBox);
         SceneObject& look = view->GetObject();
         Part(look, "Body", {0.0f, 0.3125f, 0.0f}, {0.5f, 0.625f, 0.5f});
         Part(look, "Neck", {0.0f, 0.6875f, 0.0f}, {0.375f, 0.125f, 0.375f});
@@ -287,9 +290,11 @@ GridObjectTemplates::Template Hole() {
 
 GridObjectTemplates::Template Target() {
     return [](SceneObject& root, Engine::Container&) {
-        auto [object, view] = MakeObject<Objects::TargetObject, Views::TargetView>(root, "TargetObject", kSlabBox);
+        auto [object, view] =
+            MakeObject<Objects::TargetObject, Views::TargetView>(root, "TargetObject", kSlabBox);
         SceneObject& look = view->GetObject();
-        view->m_targetSprite = &Part(look, "TargetSprite", {0.0f, 0.01f, 0.0f}, {0.875f, 1.0f, 0.875f}).GetTransform();
+        view->m_targetSprite =
+            &Part(look, "TargetSprite", {0.0f, 0.01f, 0.0f}, {0.875f, 1.0f, 0.875f}).GetTransform();
         SceneObject& pointer = Part(look, "PointerHandler", {0.0f, 1.625f, 0.0f});
         Part(pointer, "Pointer", {0.0f, 0.0f, 0.0f}, {0.25f, 0.375f, 0.0625f});
         view->m_pointerHandler = &pointer.GetTransform();
@@ -306,7 +311,8 @@ GridObjectTemplates::Template Target() {
 
 GridObjectTemplates::Template Pullup() {
     return [](SceneObject& root, Engine::Container&) {
-        auto [object, view] = MakeObject<Objects::PullupObject, Views::PullupView>(root, "PullupObject", kSlabBox);
+        auto [object, view] =
+            MakeObject<Objects::PullupObject, Views::PullupView>(root, "PullupObject", kSlabBox);
         Part(view->GetObject(), "Platform", {0.0f, 0.0625f, 0.0f}, {0.9375f, 0.125f, 0.9375f});
     };
 }
@@ -339,11 +345,12 @@ GridObjectTemplates BuildDefault() {
     t.Register("ChestObject", Chest<Objects::ChestObject, Views::ChestView>("ChestObject", false));
     t.Register("TargetChestObject",
                Chest<Objects::TargetChestObject, Views::TargetChestView>("TargetChestObject", true));
-    t.Register("PistonObject", Piston<Objects::PistonObject, Views::PistonView>("PistonObject", 4, kPushSegment));
+    t.Register("PistonObject",
+               Piston<Objects::PistonObject, Views::PistonView>("PistonObject", 4, kPushSegment));
     t.Register("StickyPistonObject", StickyPiston());
     t.Register("DoublePistonFrontObject",
-               Piston<Objects::DoublePistonFrontObject, Views::DoublePistonFrontView>("DoublePistonFrontObject", 8,
-                                                                                     kPushSegment));
+               Piston<Objects::DoublePistonFrontObject, Views::DoublePistonFrontView>(
+                   "DoublePistonFrontObject", 8, kPushSegment));
     t.Register("DoublePistonBackObject", DoublePistonBack());
     t.Register("RotatorObject", Rotator());
     t.Register("ElevatorObject", Elevator());

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/di/Container.h"
+
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/di/Container.h"
 
 namespace Tolvane::Scripts::Configs {
 class UtilityConfig;

@@ -22,10 +22,13 @@ Engine::Tweening::TweenEngine& GridObjectView::Tweens() const {
     return GetScene().Service<Engine::Tweening::TweenEngine>();
 }
 
-void GridObjectView::PlaySuccessAnimation() { m_animated = true; }
+void GridObjectView::PlaySuccessAnimation() {
+    m_animated = true;
+}
 
 void GridObjectView::PlayFailureAnimation() {
-    Audio::PlayEffect(AudioController, GetScene().SharedRandom(), Enums::SoundClass::NegativeAction, 0.9f, 1.1f);
+    Audio::PlayEffect(AudioController, GetScene().SharedRandom(), Enums::SoundClass::NegativeAction, 0.9f,
+                      1.1f);
     m_animated = true;
 }
 

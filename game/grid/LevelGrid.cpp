@@ -1,11 +1,11 @@
 #include "game/grid/LevelGrid.h"
 
-#include <stdexcept>
-#include <string>
-
 #include "game/grid/GridObject.h"
 #include "game/grid/PlacementGridController.h"
 #include "game/grid/PlatformObject.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace Tolvane::Scripts::GridObjects {
 

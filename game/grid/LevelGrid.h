@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/di/Inject.h"
 #include "game/grid/CellArray.h"
+
+#include <vector>
 
 namespace Tolvane::Scripts::Controllers {
 class PlacementGridController;

@@ -1,7 +1,5 @@
 #include "game/grid/MechanismViews.h"
 
-#include <cmath>
-
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +7,8 @@
 #include "game/grid/GridAudio.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/particles/ParticleSystem.h"
+
+#include <cmath>
 
 namespace Tolvane::Scripts::GridObjects::Views {
 
@@ -23,7 +23,8 @@ constexpr float kFlagRiseDuration = 0.6f;
 
 void RotatorView::PlaySuccessAnimation() {
     if (!m_animated) {
-        Audio::PlayGroupEffect(AudioController, GetScene().SharedRandom(), Enums::SoundClass::Rotator, 0.9f, 1.0f);
+        Audio::PlayGroupEffect(AudioController, GetScene().SharedRandom(), Enums::SoundClass::Rotator, 0.9f,
+                               1.0f);
         if (m_cogsTransform != nullptr) {
             Tweens()
                 .BlendableLocalRotateBy(*m_cogsTransform, Engine::Vector3(0.0f, 90.0f, 0.0f), kCogsDuration)

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Transform.h"
 #include "engine/di/Inject.h"
 #include "game/grid/GridObjectView.h"
+
+#include <string>
+#include <vector>
 
 namespace Tolvane::Engine {
 class VirtualCamera;

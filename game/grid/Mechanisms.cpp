@@ -1,8 +1,5 @@
 #include "game/grid/Mechanisms.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Scene.h"
 #include "engine/input/TouchInput.h"
@@ -15,6 +12,9 @@
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/particles/BaseParticles.h"
 #include "game/presentation/particles/ParticlesController.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace Tolvane::Scripts {
 
@@ -48,7 +48,8 @@ constexpr float kCarryDuration = 0.5f;
 
 // Runs `act` on the mechanism every time an object that entered `cell` comes
 // to rest. The subscriptions stay for as long as the objects live.
-template <class Mechanism, class Act> void WatchArrivals(Mechanism& mechanism, GridObjects::GridCell& cell, Act act) {
+template <class Mechanism, class Act>
+void WatchArrivals(Mechanism& mechanism, GridObjects::GridCell& cell, Act act) {
     Engine::ObjectRef<Mechanism> self(&mechanism);
     cell.OnGridObjectAdded.Subscribe(&mechanism, [self, act](GridObject& entered) {
         if (!self) {
@@ -224,8 +225,9 @@ void TargetObject::OnEntered(GridObject& object) {
     if (std::find(m_arrivals.begin(), m_arrivals.end(), &object) == m_arrivals.end()) {
         m_arrivals.push_back(&object);
     }
-    const bool watched = std::any_of(m_watched.begin(), m_watched.end(),
-                                     [&object](const Engine::ObjectRef<GridObject>& w) { return w.Get() == &object; });
+    const bool watched =
+        std::any_of(m_watched.begin(), m_watched.end(),
+                    [&object](const Engine::ObjectRef<GridObject>& w) { return w.Get() == &object; });
     if (!watched) {
         m_watched.emplace_back(&object);
         Engine::ObjectRef<TargetObject> self(this);

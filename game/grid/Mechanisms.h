@@ -1,13 +1,13 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Event.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/di/Inject.h"
 #include "game/grid/CellArray.h"
 #include "game/grid/GridObject.h"
+
+#include <vector>
 
 namespace Tolvane::Scripts::Controllers {
 class ParticlesController;

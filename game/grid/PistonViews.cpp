@@ -1,12 +1,12 @@
 #include "game/grid/PistonViews.h"
 
-#include <cmath>
-
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/grid/GridAudio.h"
 #include "game/presentation/particles/ParticleSystem.h"
+
+#include <cmath>
 
 namespace Tolvane::Scripts::GridObjects::Views {
 
@@ -61,16 +61,17 @@ void BasePistonView::PushPlate(float extension) {
             .SetEase(Ease::Linear)
             .OnComplete([this, &plate] {
                 Audio::PlayOneShot(AudioController, Enums::SoundClass::PistonIn);
-                Tweens()
-                    .LocalMoveZ(plate, 0.0f, kPlateBackDuration)
-                    .SetEase(Ease::Linear)
-                    .OnComplete([this] { m_animated = false; });
+                Tweens().LocalMoveZ(plate, 0.0f, kPlateBackDuration).SetEase(Ease::Linear).OnComplete([this] {
+                    m_animated = false;
+                });
             });
     }
     m_animated = true;
 }
 
-void PistonView::PlaySuccessAnimation() { PushPlate(1.0f); }
+void PistonView::PlaySuccessAnimation() {
+    PushPlate(1.0f);
+}
 
 bool PistonView::IsSegmentShown(int index, float distance) const {
     return index < SegmentIndexLimit(distance, kPushPoleSegment);
@@ -81,7 +82,9 @@ void DoublePistonFrontView::SetBackViewTransform(Engine::Transform& transform) {
     transform.SetParent(&GetTransform(), true);
 }
 
-void DoublePistonFrontView::PlaySuccessAnimation() { PushPlate(2.0f); }
+void DoublePistonFrontView::PlaySuccessAnimation() {
+    PushPlate(2.0f);
+}
 
 bool DoublePistonFrontView::IsSegmentShown(int index, float distance) const {
     return index < SegmentIndexLimit(distance, kPushPoleSegment);
@@ -127,13 +130,10 @@ void StickyPistonView::RetractPlate() {
         m_animated = false;
         return;
     }
-    Tweens()
-        .LocalMoveZ(*m_pistonPlate, 0.0f, kStickyBackDuration)
-        .SetEase(Ease::Linear)
-        .OnComplete([this] {
-            m_plateOut = false;
-            m_animated = false;
-        });
+    Tweens().LocalMoveZ(*m_pistonPlate, 0.0f, kStickyBackDuration).SetEase(Ease::Linear).OnComplete([this] {
+        m_plateOut = false;
+        m_animated = false;
+    });
 }
 
 bool StickyPistonView::IsSegmentShown(int index, float distance) const {

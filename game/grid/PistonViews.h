@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "engine/core/Transform.h"
 #include "game/grid/GridObjectView.h"
+
+#include <functional>
+#include <vector>
 
 namespace Tolvane::Scripts::Particles {
 class ParticleSystem;

@@ -1,10 +1,10 @@
 #include "game/grid/Pistons.h"
 
-#include <algorithm>
-
 #include "engine/core/ObjectRef.h"
 #include "game/grid/PistonViews.h"
 #include "game/grid/PlacementGridController.h"
+
+#include <algorithm>
 
 namespace Tolvane::Scripts::GridObjects::Objects {
 
@@ -79,7 +79,8 @@ void DoublePistonFrontObject::HandleTap() {
     // and over must hold nothing solid.
     if (front != nullptr && over != nullptr && landing != nullptr && !over->IsContainSolid() &&
         !landing->IsContainSolid()) {
-        const bool moved = GridController().MoveCellObjects(*front, *landing, kPushDuration, true, Ease::Linear);
+        const bool moved =
+            GridController().MoveCellObjects(*front, *landing, kPushDuration, true, Ease::Linear);
         success = moved || front->IsEmpty();
     }
     PlayResult(ObjectView, success);
@@ -129,7 +130,8 @@ void StickyPistonObject::HandleTap() {
     view->SetPlateOffset(distance - 1);
     view->SetAsAnimated(true);
     view->MoveOut([this, target, front, view] {
-        const bool moved = GridController().MoveCellObjects(*target, *front, kPushDuration, true, Ease::Linear);
+        const bool moved =
+            GridController().MoveCellObjects(*target, *front, kPushDuration, true, Ease::Linear);
         PlayResult(view, moved || target->IsEmpty());
     });
 }

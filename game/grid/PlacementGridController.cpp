@@ -1,12 +1,12 @@
 #include "game/grid/PlacementGridController.h"
 
-#include <stdexcept>
-#include <vector>
-
 #include "game/grid/GridObject.h"
 #include "game/grid/GridObjectView.h"
 #include "game/grid/LevelGrid.h"
 #include "game/grid/PlatformObject.h"
+
+#include <stdexcept>
+#include <vector>
 
 namespace Tolvane::Scripts::Controllers {
 
@@ -15,7 +15,9 @@ using GridObjects::GridCell;
 using GridObjects::GridObject;
 using GridObjects::MatrixPosition;
 
-void PlacementGridController::SetLevelObject(GridObjects::LevelGrid* levelObject) { m_levelObject = levelObject; }
+void PlacementGridController::SetLevelObject(GridObjects::LevelGrid* levelObject) {
+    m_levelObject = levelObject;
+}
 
 GridObjects::LevelGrid& PlacementGridController::Level() const {
     GridObjects::LevelGrid* level = m_levelObject.Get();
@@ -25,8 +27,8 @@ GridObjects::LevelGrid& PlacementGridController::Level() const {
     return *level;
 }
 
-MatrixPosition PlacementGridController::GetOffsetPosition(const MatrixPosition& startPosition, Enums::ObjectSide side,
-                                                          int offset) const {
+MatrixPosition PlacementGridController::GetOffsetPosition(const MatrixPosition& startPosition,
+                                                          Enums::ObjectSide side, int offset) const {
     MatrixPosition result = startPosition;
     switch (side) {
     case Enums::ObjectSide::Forward:
@@ -47,7 +49,8 @@ MatrixPosition PlacementGridController::GetOffsetPosition(const MatrixPosition& 
     return result;
 }
 
-const CellArray& PlacementGridController::GetLowerCells(const MatrixPosition& position, int verticalOffset) const {
+const CellArray& PlacementGridController::GetLowerCells(const MatrixPosition& position,
+                                                        int verticalOffset) const {
     return Level().GetGridCellsArray(position.PlatformIndex + verticalOffset);
 }
 
@@ -64,7 +67,8 @@ GridCell* PlacementGridController::FindLowerCell(const MatrixPosition& position,
     return layer != nullptr ? layer->GridCellsArray().At(position) : nullptr;
 }
 
-Enums::Direction PlacementGridController::TiltDirection(const MatrixPosition& start, const MatrixPosition& end) {
+Enums::Direction PlacementGridController::TiltDirection(const MatrixPosition& start,
+                                                        const MatrixPosition& end) {
     if (end.Column < start.Column) {
         return Enums::Direction::Forward;
     }
@@ -89,8 +93,8 @@ bool ViewAnimating(const GridObject& object) {
 
 } // namespace
 
-bool PlacementGridController::MoveCellObjects(GridCell& startCell, GridCell& endCell, float duration, bool applyTilt,
-                                              Engine::Tweening::Ease easing) {
+bool PlacementGridController::MoveCellObjects(GridCell& startCell, GridCell& endCell, float duration,
+                                              bool applyTilt, Engine::Tweening::Ease easing) {
     const std::vector<GridObject*> snapshot = startCell.GridObjectsList();
     const Enums::Direction tilt = TiltDirection(startCell.MatrixPosition(), endCell.MatrixPosition());
     bool moved = false;
@@ -98,7 +102,9 @@ bool PlacementGridController::MoveCellObjects(GridCell& startCell, GridCell& end
         if (!object->Movable() || ViewAnimating(*object)) {
             continue;
         }
-        if (object->GridObjectState() != Enums::GridObjectState::Inactive) {
+        // At rest: Inactive, and not already asked to move or turn by an
+        // earlier call whose tween has yet to start.
+        if (!object->IsAtRest()) {
             continue;
         }
         const bool endHasSolid = endCell.IsContainSolid();
@@ -122,8 +128,7 @@ bool PlacementGridController::RotateCellObjects(GridCell& objectCell, float angl
     const std::vector<GridObject*> snapshot = objectCell.GridObjectsList();
     bool turned = false;
     for (GridObject* object : snapshot) {
-        if (object->Rotatable() && !ViewAnimating(*object) &&
-            object->GridObjectState() == Enums::GridObjectState::Inactive) {
+        if (object->Rotatable() && !ViewAnimating(*object) && object->IsAtRest()) {
             object->RotateBy(angle);
             turned = true;
         }

@@ -38,16 +38,22 @@ public:
     // The cell at the same row and column of layer PlatformIndex + verticalOffset
     // (lower) or PlatformIndex - verticalOffset (upper); none when that layer
     // has no cell there; an error when the level has no such layer.
-    GridObjects::GridCell* GetLowerCell(const GridObjects::MatrixPosition& position, int verticalOffset) const;
-    GridObjects::GridCell* GetUpperCell(const GridObjects::MatrixPosition& position, int verticalOffset) const;
+    GridObjects::GridCell* GetLowerCell(const GridObjects::MatrixPosition& position,
+                                        int verticalOffset) const;
+    GridObjects::GridCell* GetUpperCell(const GridObjects::MatrixPosition& position,
+                                        int verticalOffset) const;
     // The same as GetLowerCell, but none when the level has no such layer.
-    GridObjects::GridCell* FindLowerCell(const GridObjects::MatrixPosition& position, int verticalOffset) const;
+    GridObjects::GridCell* FindLowerCell(const GridObjects::MatrixPosition& position,
+                                         int verticalOffset) const;
 
     // Moves the eligible objects of `startCell` to `endCell`; true when at
     // least one moved. The start cell's list is copied and visited in order;
     // an object goes when
     //  1. it is movable and its view is not animating,
-    //  2. it is at rest (Inactive),
+    //  2. it is at rest: Inactive, and no move or turn asked for earlier is
+    //     still waiting for its tween to start (an object reads Inactive until
+    //     then; without this a second mechanism reacting to the same event
+    //     would send it off again and two tweens would fight over it),
     //  3. solid: the end cell holds nothing solid; not solid: the end cell
     //     holds something solid (this sees the objects moved earlier in the
     //     same call, so a non-solid object that follows its solid companion in
@@ -60,7 +66,8 @@ public:
     bool MoveCellObjects(GridObjects::GridCell& startCell, GridObjects::GridCell& endCell, float duration,
                          bool applyTilt, Engine::Tweening::Ease easing);
     // Turns, in list order, every object of the cell that is rotatable, whose
-    // view is not animating and which is at rest; true when at least one turned.
+    // view is not animating and which is at rest (as for the move); true when
+    // at least one turned.
     bool RotateCellObjects(GridObjects::GridCell& objectCell, float angle);
 
     // Direction of the tilt of a move from `start` to `end`: column decreasing

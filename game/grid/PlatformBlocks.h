@@ -6,13 +6,13 @@
 // a few make a placement sound when they are shown on or taken off the grid.
 namespace Tolvane::Scripts::GridObjects::Objects::PlatformBlocks {
 
-#define TOLVANE_SILENT_BLOCK(Name)                                                                                 \
+#define TOLVANE_SILENT_BLOCK(Name)                                                                           \
     class Name : public GridObject {};
 
-#define TOLVANE_SOUNDING_BLOCK(Name, Sound)                                                                        \
-    class Name : public GridObject {                                                                               \
-    public:                                                                                                        \
-        const PlacementSound* BlockShowSound() const override { return &Sound; }                                   \
+#define TOLVANE_SOUNDING_BLOCK(Name, Sound)                                                                  \
+    class Name : public GridObject {                                                                         \
+    public:                                                                                                  \
+        const PlacementSound* BlockShowSound() const override { return &Sound; }                             \
     };
 
 TOLVANE_SOUNDING_BLOCK(ClayObject, PlacementSounds::Grass)

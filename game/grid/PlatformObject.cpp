@@ -1,8 +1,8 @@
 #include "game/grid/PlatformObject.h"
 
-#include <algorithm>
-
 #include "game/grid/GridCell.h"
+
+#include <algorithm>
 
 namespace Tolvane::Scripts::GridObjects {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "game/grid/CellArray.h"
+
+#include <vector>
 
 namespace Tolvane::Scripts::GridObjects {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "game/frame/Enums.h"
+
+#include <functional>
+#include <vector>
 
 namespace Tolvane::Scripts::GridObjects {
 

@@ -1,10 +1,10 @@
 #include "game/presentation/particles/ParticlesController.h"
 
-#include <algorithm>
-
 #include "engine/core/Scene.h"
 #include "game/presentation/particles/BaseParticles.h"
 #include "game/presentation/particles/ParticleSystem.h"
+
+#include <algorithm>
 
 namespace Tolvane::Scripts::Controllers {
 
@@ -33,7 +33,8 @@ void ParticlesController::SetTemplate(const std::string& className, Template bui
     m_templates[className] = std::move(builder);
 }
 
-Engine::SceneObject& ParticlesController::Instantiate(const std::string& className, const Engine::Vector3& position,
+Engine::SceneObject& ParticlesController::Instantiate(const std::string& className,
+                                                      const Engine::Vector3& position,
                                                       const Engine::Quaternion* rotation,
                                                       Engine::SceneObject* parent) {
     auto it = m_templates.find(className);

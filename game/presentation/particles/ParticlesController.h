@@ -1,16 +1,16 @@
 #pragma once
 
-#include <map>
-#include <stdexcept>
-#include <string>
-#include <typeinfo>
-#include <vector>
-
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
 #include "game/frame/BaseController.h"
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <vector>
 
 namespace Tolvane::Scripts::Particles {
 class BaseParticles;
@@ -38,7 +38,8 @@ public:
     // Effect T at a world position with the template's own rotation, under
     // `parent` (none = scene root). Fails with "Particles " + class name +
     // " not found!" when T has no template.
-    template <class T> T& InstantiateParticles(const Engine::Vector3& position, Engine::SceneObject* parent = nullptr) {
+    template <class T>
+    T& InstantiateParticles(const Engine::Vector3& position, Engine::SceneObject* parent = nullptr) {
         return Typed<T>(Instantiate(Engine::ShortTypeName(typeid(T)), position, nullptr, parent));
     }
     // The same with a given world rotation.
@@ -62,7 +63,8 @@ private:
     template <class T> static T& Typed(Engine::SceneObject& root) {
         T* effect = root.GetComponent<T>();
         if (effect == nullptr) {
-            throw std::logic_error("Particles template " + root.Name() + " has no " + Engine::TypeNameOf<T>());
+            throw std::logic_error("Particles template " + root.Name() + " has no " +
+                                   Engine::TypeNameOf<T>());
         }
         return *effect;
     }
