@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
         // Until the map and the level screens exist, the game opens on its first level.
         const auto level = gameOptions.startLevel.value_or(std::make_pair(0, 0));
         runtime.StartMusic();
+        runtime.AdvanceAfterCompletion();
         runtime.StartLevel(level.first, level.second);
         return headless ? Tolvane::App::RunHeadless(runtime, runOptions) : Tolvane::App::RunWindow(runtime, runOptions);
     } catch (const std::exception& e) {

@@ -226,8 +226,38 @@ void GameRuntime::LoadTemplates() {
 }
 
 void GameRuntime::ShowLevelPanels() {
+    // The time panel reads the level's best time when it is made: make both anew.
+    UI::Panels::MainGamePanel* gamePanel = nullptr;
+    if (m_uiController->TryGetPanel(gamePanel)) {
+        m_uiController->HidePanel<UI::Panels::MainGamePanel>(false);
+    }
+    UI::Panels::LevelTimePanel* timePanel = nullptr;
+    if (m_uiController->TryGetPanel(timePanel)) {
+        m_uiController->HidePanel<UI::Panels::LevelTimePanel>(false);
+    }
     m_uiController->ShowPanel<UI::Panels::MainGamePanel>(false);
     m_uiController->ShowPanel<UI::Panels::LevelTimePanel>(false);
+}
+
+void GameRuntime::AdvanceAfterCompletion() {
+    auto& controller = Controller<Controllers::MainGameController>();
+    controller.OnDecorationFinished.Subscribe(this, [this, &controller] {
+        auto& tweens = m_scene->Service<Engine::Tweening::TweenEngine>();
+        // A moment to enjoy the decorated level, then the next one.
+        tweens.DelayedCall(1.5f, [this, &controller] {
+            int chapter = controller.ChapterNum();
+            int level = controller.LevelNum() + 1;
+            const auto& chapters = m_levelsConfig->GameChaptersList;
+            if (level >= static_cast<int>(chapters[static_cast<size_t>(chapter)].GameLevelsList.size())) {
+                level = 0;
+                chapter = (chapter + 1) % static_cast<int>(chapters.size());
+            }
+            controller.DestroyLevelImmediately();
+            // The old level is freed at the end of this frame; build the next one after it.
+            m_scene->Service<Engine::Tweening::TweenEngine>().DelayedCall(
+                0.0f, [this, chapter, level] { StartLevel(chapter, level); });
+        });
+    });
 }
 
 } // namespace Tolvane::Game

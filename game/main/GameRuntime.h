@@ -86,6 +86,9 @@ public:
     void Boot();
     // Shows the level screen's panels (time and buttons), as the main game state does.
     void ShowLevelPanels();
+    // Until the level-complete screen exists: a finished level is followed by
+    // the next one (the first of the next chapter after a chapter's last).
+    void AdvanceAfterCompletion();
     // Starts the music loop (the loading screen's job once the boot flow exists).
     void StartMusic();
     // Starts straight into a level, as the level start does. An error names a

@@ -6,7 +6,12 @@
 #include "tests/e2e/Fixtures.h"
 
 #include "game/levels/format/LevelReader.h"
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine/platform/HeadlessPlatform.h"
+#include "game/levels/play/LevelBuilder.h"
 #include "game/grid/GridObject.h"
 #include "game/levels/play/LevelObject.h"
 #include "game/levels/play/MainGameController.h"
@@ -186,4 +191,36 @@ TEST(LevelPlay, LeavingDestroysTheWholeLevel) {
     EXPECT_LT(scene.ObjectCount(), before);
     EXPECT_FALSE(controller.IsTimerRunning()) << "an appearance stopped halfway never starts the timer";
     EXPECT_EQ(scene.FindByName("Platform 0"), nullptr);
+}
+
+TEST(LevelPlay, AFinishedLevelIsFollowedByTheNextOne) {
+    Game::GameOptions options;
+    options.sound = false;
+    options.dataDir = std::filesystem::temp_directory_path() / ("tolvane-advance-" + std::to_string(::getpid()));
+    options.fixedClockTicks = 638'000'000'000'000'000LL;
+    {
+        Game::GameRuntime runtime(options);
+        runtime.Logger().SetEcho(false);
+        // A catalogue of two copies of the level, made before the save is created.
+        Scripts::Levels::FillLevelsConfigWithLevel(runtime.Levels(), Testing::ParseFixture(Testing::kOnePush));
+        auto& chapter = runtime.Levels().GameChaptersList[0];
+        chapter.GameLevelsList.push_back(chapter.GameLevelsList[0]);
+        runtime.Boot();
+        Engine::HeadlessPlatform platform(runtime.Scene());
+        runtime.AdvanceAfterCompletion();
+        runtime.StartLevel(0, 0);
+        auto& controller = runtime.Controller<Scripts::Controllers::MainGameController>();
+        ASSERT_TRUE(platform.StepUntil([&] { return controller.IsTimerRunning(); }, 10.0));
+        platform.StepSeconds(0.5);
+        // The piston of the first level.
+        for (auto* object : controller.CurrentLevelObject()->GridObjectsList()) {
+            if (object->ClassName() == "PistonObject") {
+                object->HandleTap();
+            }
+        }
+        ASSERT_TRUE(platform.StepUntil([&] { return controller.LevelNum() == 1 && controller.CurrentLevelObject(); }, 10.0));
+        ASSERT_TRUE(platform.StepUntil([&] { return controller.IsTimerRunning(); }, 10.0));
+        EXPECT_EQ(controller.RegisteredTargets(), 1) << "the next level is fresh";
+    }
+    std::filesystem::remove_all(options.dataDir);
 }
