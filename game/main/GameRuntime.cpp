@@ -140,9 +140,10 @@ void GameRuntime::SetUpCameras(Controllers::CameraController& cameras) {
     for (const auto& member : Engine::EnumMembers<Enums::CameraPlace>()) {
         Engine::SceneObject& object = m_scene->CreateObject(std::string(member.name) + " Virtual Camera");
         auto& virtualCamera = object.AddComponent<Engine::VirtualCamera>();
-        virtualCamera.FieldOfView = 40.0f;
+        virtualCamera.FieldOfView = 46.0f;
         const Engine::Vector3 focus{2.5f, 0.0f, 2.5f};
-        object.GetTransform().SetPosition(focus + Engine::Vector3(-9.0f, 8.0f, -9.0f));
+        // Six above the focus, as SetVerticalPos keeps it (value + 6) when a level follows its chest.
+        object.GetTransform().SetPosition(focus + Engine::Vector3(-7.5f, 6.0f, -7.5f));
         object.GetTransform().LookAt(focus);
         Camera::CameraPlacement placement;
         placement.CameraPlace = member.value;
