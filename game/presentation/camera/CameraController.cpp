@@ -28,7 +28,6 @@ Camera::CameraPlacement& CameraController::GetCameraPlacement(Enums::CameraPlace
 }
 
 void CameraController::SetPlacement(Enums::CameraPlace place, const std::string& blendName) {
-    m_currentPlacement = place;
     Camera::CameraPlacement& placement = GetCameraPlacement(place);
     const Camera::NamedBlend* blend = nullptr;
     for (const auto& named : placement.BlendsList) {
@@ -41,6 +40,8 @@ void CameraController::SetPlacement(Enums::CameraPlace place, const std::string&
         throw std::invalid_argument("CameraController: placement " + Engine::EnumName(place) + " has no blend '" +
                                     blendName + "'");
     }
+    // Only a switch that can be made changes the live place.
+    m_currentPlacement = place;
     if (m_currentCameraPlacement != nullptr && m_currentCameraPlacement->VirtualCamera) {
         m_currentCameraPlacement->VirtualCamera->Priority = 0;
     }
