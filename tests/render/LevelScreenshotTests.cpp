@@ -77,12 +77,17 @@ TEST_F(LevelScreenshot, TheLevelShowsItsPistonChestAndTargetWhereTheCameraLooks)
     }
     EXPECT_GT(notSky, image.width * image.height / 8);
 
-    // The chest, the target's marker and the piston's body each show their own colour where they stand.
-    for (const char* kind : {"ChestObject", "PistonObject"}) {
+    // The chest, the target's marker and the piston's body are drawn where they stand.
+    // (The chest and the piston are seen at half height, the flat target marker on the floor.)
+    for (const auto& [kind, height] : {std::pair{"ChestObject", 0.5f}, {"PistonObject", 0.5f}, {"TargetObject", 0.03f}}) {
         auto* object = Find(player, kind);
         ASSERT_NE(object, nullptr) << kind;
-        const glm::vec3 screen = view.WorldToScreen(object->GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.0f));
-        EXPECT_GT(PixelDistance(Pixel(image, screen), sky), 24) << kind << " is drawn where the camera sees it";
+        const glm::vec3 screen = view.WorldToScreen(object->GetTransform().Position() + glm::vec3(0.0f, height, 0.0f));
+        const std::uint8_t* pixel = Pixel(image, screen);
+        EXPECT_GT(PixelDistance(pixel, sky), 24) << kind << " is drawn where the camera sees it";
+        if (std::string_view(kind) == "TargetObject") {
+            EXPECT_GT(pixel[0], pixel[1] + 40) << "the target's marker is red";
+        }
     }
     if (const char* dir = std::getenv("TOLVANE_SCREENSHOT_DIR")) {
         Engine::Render::WritePng(std::filesystem::path(dir) / "first-level.png", image);
