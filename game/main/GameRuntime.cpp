@@ -62,6 +62,7 @@ GameRuntime::GameRuntime(GameOptions options)
     m_assetStore = &Engine::Assets::AssetStore::Install(*m_scene, *m_container);
     UI::RegisterSharedPanelTemplates(*m_assetStore);
     UI::RegisterLevelPanelTemplates(*m_assetStore);
+    Controllers::RegisterParticleTemplates(*m_assetStore);
     m_installer = &m_scene->CreateObject("SceneContext").AddComponent<GameInstaller>();
 
     // Controllers, in the order they are registered.

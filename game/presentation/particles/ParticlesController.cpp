@@ -1,5 +1,7 @@
 #include "game/presentation/particles/ParticlesController.h"
 
+#include "engine/assets/AssetStore.h"
+
 #include "engine/core/Scene.h"
 #include "game/presentation/particles/BaseParticles.h"
 #include "game/presentation/particles/ParticleSystem.h"
@@ -27,6 +29,27 @@ void ParticlesController::Initialize() {
     if (!HasTemplate("PotParticles")) {
         SetTemplate("PotParticles", StandInTemplate<Particles::PotParticles>());
     }
+}
+
+void ParticlesController::LoadAssets(Assets::IAssetDatabase& assetDatabase) {
+    std::map<std::string, std::string> sources;
+    for (const Engine::Assets::Prefab* prefab :
+         assetDatabase.GetAssets<Engine::Assets::Prefab>(Assets::AssetGroup::Particles)) {
+        const auto* effect = prefab->GetComponent<Particles::BaseParticles>();
+        if (effect == nullptr) {
+            continue;
+        }
+        const std::string key = effect->ClassName();
+        if (!sources.emplace(key, prefab->Name()).second) {
+            throw std::logic_error("ParticlesController: two particle templates of class " + key + " ('" +
+                                   sources[key] + "' and '" + prefab->Name() + "')");
+        }
+        SetTemplate(key, prefab->Builder());
+    }
+}
+
+void RegisterParticleTemplates(Engine::Assets::AssetStore& store) {
+    store.Register("PotParticles", {"Particles"}, StandInTemplate<Particles::PotParticles>());
 }
 
 void ParticlesController::SetTemplate(const std::string& className, Template builder) {

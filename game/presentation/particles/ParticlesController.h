@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
 #include "game/frame/BaseController.h"
+#include "game/ui/assets/IAssetDatabase.h"
 
 #include <map>
 #include <stdexcept>
@@ -14,6 +15,9 @@
 
 namespace Tolvane::Scripts::Particles {
 class BaseParticles;
+}
+namespace Tolvane::Engine::Assets {
+class AssetStore;
 }
 
 namespace Tolvane::Scripts::Controllers {
@@ -26,9 +30,14 @@ namespace Tolvane::Scripts::Controllers {
 // stand-in template for every effect class the game asks for: it carries the
 // effect component and an emitter that draws nothing, so callers already get a
 // live effect object with the right class.
-class ParticlesController : public BaseController {
-    TOLVANE_BINDABLE(ParticlesController)
+class ParticlesController : public BaseController, public Assets::INeedAssets {
+    TOLVANE_BINDABLE(ParticlesController, Assets::INeedAssets)
 public:
+    // Takes every template of the "Particles" group whose root carries a
+    // BaseParticles component, keyed by that component's class name; a
+    // template without one is skipped, two of one class are an error.
+    void LoadAssets(Assets::IAssetDatabase& assetDatabase) override;
+
     using Template = Engine::Container::TemplateBuilder;
 
     // Files (or replaces) the template of an effect class.
@@ -72,5 +81,8 @@ private:
     std::map<std::string, Template> m_templates;
     std::vector<Particles::BaseParticles*> m_particlesList;
 };
+
+// Registers the effect templates under the "Particles" label of the asset store.
+void RegisterParticleTemplates(Engine::Assets::AssetStore& store);
 
 } // namespace Tolvane::Scripts::Controllers

@@ -55,3 +55,55 @@ TEST(ParticlesController, KeepsEveryLiveEffectUntilItIsDestroyed) {
 
 } // namespace
 } // namespace Tolvane::Scripts
+
+#include "engine/assets/AssetStore.h"
+#include "game/ui/assets/AssetDatabase.h"
+
+namespace Tolvane::Scripts {
+namespace {
+
+// Loads the "Particles" group of a store into the controller, as the start-up does.
+void LoadParticleGroup(GridScene& s, Engine::Assets::AssetStore& store) {
+    Assets::AssetDatabase database(store);
+    const auto load = database.LoadAssets();
+    for (int frame = 0; frame < 4 && !load.IsDone(); ++frame) {
+        s.scene.RunFrame(0.0f);
+    }
+    ASSERT_TRUE(load.IsDone());
+    s.particles.LoadAssets(database);
+}
+
+TEST(ParticlesController, TakesTheEffectTemplatesOfTheParticlesGroup) {
+    GridScene s;
+    auto& store = Engine::Assets::AssetStore::Install(s.scene, s.container);
+    store.Register("Smoke", {"Particles"}, [](Engine::SceneObject& root, Engine::Container&) {
+        root.AddComponent<SmokeParticles>();
+    });
+    // A template without an effect component is skipped silently.
+    store.Register("Plain", {"Particles"}, [](Engine::SceneObject&, Engine::Container&) {});
+    LoadParticleGroup(s, store);
+    EXPECT_TRUE(s.particles.HasTemplate("SmokeParticles"));
+    EXPECT_FALSE(s.particles.HasTemplate("Plain"));
+    auto& smoke = s.particles.InstantiateParticles<SmokeParticles>(Engine::Vector3(1.0f));
+    EXPECT_EQ(s.particles.ParticlesList().size(), 1u);
+    EXPECT_EQ(smoke.GetTransform().Position(), Engine::Vector3(1.0f));
+}
+
+TEST(ParticlesController, TwoTemplatesOfOneEffectClassAreAnError) {
+    GridScene s;
+    auto& store = Engine::Assets::AssetStore::Install(s.scene, s.container);
+    for (const char* name : {"SmokeA", "SmokeB"}) {
+        store.Register(name, {"Particles"}, [](Engine::SceneObject& root, Engine::Container&) {
+            root.AddComponent<SmokeParticles>();
+        });
+    }
+    Assets::AssetDatabase database(store);
+    const auto load = database.LoadAssets();
+    for (int frame = 0; frame < 4 && !load.IsDone(); ++frame) {
+        s.scene.RunFrame(0.0f);
+    }
+    EXPECT_THROW(s.particles.LoadAssets(database), std::logic_error);
+}
+
+} // namespace
+} // namespace Tolvane::Scripts
