@@ -173,6 +173,9 @@ void Scene::MarkDestroyed(SceneObject& object) {
 
 void Scene::FlushDestroyed() {
     while (!m_pendingDestroy.empty()) {
+        // Every component of the batch is already marked dead: drop them from
+        // the frame's lists before their memory goes.
+        CompactComponents();
         std::vector<SceneObject*> batch;
         batch.swap(m_pendingDestroy);
         for (SceneObject* object : batch) {
@@ -206,10 +209,6 @@ void Scene::FreeTree(SceneObject& object) {
         m_pendingDestroy.push_back(late);
     }
     object.GetTransform().DetachFromParent();
-    for (const auto& c : object.m_components) {
-        std::replace(m_pendingStart.begin(), m_pendingStart.end(), c.get(), static_cast<Component*>(nullptr));
-        std::replace(m_components.begin(), m_components.end(), c.get(), static_cast<Component*>(nullptr));
-    }
     auto it = m_objectIndex.find(&object);
     if (it == m_objectIndex.end()) {
         return;
@@ -224,7 +223,9 @@ void Scene::FreeTree(SceneObject& object) {
 }
 
 void Scene::CompactComponents() {
-    std::erase_if(m_components, [](Component* c) { return c == nullptr || !c->IsAlive(); });
+    const auto dead = [](Component* c) { return c == nullptr || !c->IsAlive(); };
+    std::erase_if(m_components, dead);
+    std::erase_if(m_pendingStart, dead);
 }
 
 std::vector<SceneObject*> Scene::Roots() const {
@@ -256,7 +257,9 @@ int Scene::AddStageHook(FrameStage stage, StageHook hook) {
     return id;
 }
 
-void Scene::RemoveStageHook(int id) { m_stageHooks.erase(id); }
+void Scene::RemoveStageHook(int id) {
+    m_stageHooks.erase(id);
+}
 
 void Scene::RunStage(FrameStage stage) {
     // Hooks run in the order they were added; copy so a hook may add or remove hooks.
@@ -346,8 +349,8 @@ RoutineHandle Scene::StartRoutine(Component& owner, Routine routine) {
         return {};
     }
     if (!owner.IsAlive() || !owner.GetObject().ActiveInHierarchy()) {
-        throw std::logic_error("Routine couldn't be started because the scene object '" + owner.GetObject().Name() +
-                               "' is inactive or destroyed");
+        throw std::logic_error("Routine couldn't be started because the scene object '" +
+                               owner.GetObject().Name() + "' is inactive or destroyed");
     }
     RunningRoutine entry;
     entry.id = ++m_nextRoutineId;
@@ -416,8 +419,9 @@ bool Scene::IsRoutineRunning(RoutineHandle handle) const {
 }
 
 size_t Scene::RunningRoutineCount() const {
-    return static_cast<size_t>(std::count_if(m_routines.begin(), m_routines.end(),
-                                             [](const RunningRoutine& r) { return !r.stopped && r.ownerLife->alive; }));
+    return static_cast<size_t>(
+        std::count_if(m_routines.begin(), m_routines.end(),
+                      [](const RunningRoutine& r) { return !r.stopped && r.ownerLife->alive; }));
 }
 
 bool Scene::Step(RunningRoutine& routine) {

@@ -43,76 +43,56 @@ UIElement::Callback UIPanel::Counter(Callback callback) {
     };
 }
 
-void UIPanel::Show(Callback callback, float) {
-    const Callback counter = Counter(std::move(callback));
+bool UIPanel::ForEachChild(const std::function<void(UIElement&)>& action) {
     for (const auto& entry : m_childElements) {
         UIElement* child = entry.Get();
         if (child == nullptr) {
             continue;
         }
         if (IsRecursive(*child)) {
-            return;
+            return false;
         }
-        child->Show(counter, 0.0f);
+        action(*child);
+    }
+    return true;
+}
+
+void UIPanel::HideChildren(Callback callback, const std::function<void(UIElement&, const Callback&)>& hide) {
+    m_completedActions = 0;
+    if (m_childElements.empty()) {
+        if (callback) {
+            callback();
+        }
+        return;
+    }
+    const Callback counter = Counter(std::move(callback));
+    ForEachChild([&](UIElement& child) { hide(child, counter); });
+}
+
+void UIPanel::Show(Callback callback, float) {
+    const Callback counter = Counter(std::move(callback));
+    if (!ForEachChild([&](UIElement& child) { child.Show(counter, 0.0f); })) {
+        return;
     }
     m_completedActions = 0;
     ApplyMenuOffset();
 }
 
 void UIPanel::Hide(Callback callback, float) {
-    m_completedActions = 0;
-    if (m_childElements.empty()) {
-        if (callback) {
-            callback();
-        }
-        return;
-    }
-    const Callback counter = Counter(std::move(callback));
-    for (const auto& entry : m_childElements) {
-        UIElement* child = entry.Get();
-        if (child == nullptr) {
-            continue;
-        }
-        if (IsRecursive(*child)) {
-            return;
-        }
-        child->Hide(counter, 0.0f);
-    }
+    HideChildren(std::move(callback),
+                 [](UIElement& child, const Callback& counter) { child.Hide(counter, 0.0f); });
 }
 
 void UIPanel::ShowImmediately(Callback) {
-    for (const auto& entry : m_childElements) {
-        UIElement* child = entry.Get();
-        if (child == nullptr) {
-            continue;
-        }
-        if (IsRecursive(*child)) {
-            return;
-        }
-        child->ShowImmediately(nullptr);
+    if (!ForEachChild([](UIElement& child) { child.ShowImmediately(nullptr); })) {
+        return;
     }
     ApplyMenuOffset();
 }
 
 void UIPanel::HideImmediately(Callback callback) {
-    m_completedActions = 0;
-    if (m_childElements.empty()) {
-        if (callback) {
-            callback();
-        }
-        return;
-    }
-    const Callback counter = Counter(std::move(callback));
-    for (const auto& entry : m_childElements) {
-        UIElement* child = entry.Get();
-        if (child == nullptr) {
-            continue;
-        }
-        if (IsRecursive(*child)) {
-            return;
-        }
-        child->HideImmediately(counter);
-    }
+    HideChildren(std::move(callback),
+                 [](UIElement& child, const Callback& counter) { child.HideImmediately(counter); });
 }
 
 float UIPanel::GetMenuOffset() {

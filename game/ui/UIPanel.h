@@ -7,6 +7,7 @@
 #include "game/ui/SortedList.h"
 #include "game/ui/UIElement.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -120,6 +121,12 @@ private:
     Callback Counter(Callback callback);
     // Whether a child entry is this panel's own object (logs the warning).
     bool IsRecursive(const UIElement& child) const;
+    // Runs the action on every live child element; stops (false) at a child
+    // that is the panel itself, after the warning.
+    bool ForEachChild(const std::function<void(UIElement&)>& action);
+    // The hide of every child through a counter that calls back once all have
+    // hidden (at once when there are none).
+    void HideChildren(Callback callback, const std::function<void(UIElement&, const Callback&)>& hide);
 
     int m_completedActions = 0;
 };

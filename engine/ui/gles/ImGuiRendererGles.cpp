@@ -1,5 +1,7 @@
 #include "engine/ui/gles/ImGuiRendererGles.h"
 
+#include "engine/render/gles/GlProgram.h"
+
 #include <GLES3/gl3.h>
 #include <cstdint>
 #include <imgui.h>
@@ -35,21 +37,6 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
-GLuint Compile(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("console shader does not compile: ") + log);
-    }
-    return shader;
-}
-
 } // namespace
 
 struct ImGuiRenderer::Impl {
@@ -64,14 +51,7 @@ struct ImGuiRenderer::Impl {
 
 ImGuiRenderer::ImGuiRenderer() : m_impl(std::make_unique<Impl>()) {
     Impl& g = *m_impl;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    g.program = glCreateProgram();
-    glAttachShader(g.program, vs);
-    glAttachShader(g.program, fs);
-    glLinkProgram(g.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    g.program = Render::LinkProgram(kVertexShader, kFragmentShader, "console");
     g.display = glGetUniformLocation(g.program, "uDisplay");
     g.texture = glGetUniformLocation(g.program, "uTexture");
 

@@ -1,5 +1,7 @@
 #include "engine/ui/gles/UIRendererGles.h"
 
+#include "engine/render/gles/GlProgram.h"
+
 #include <GLES3/gl3.h>
 #include <stdexcept>
 #include <string>
@@ -47,21 +49,6 @@ void main() {
     fragColor = color;
 }
 )";
-
-GLuint Compile(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("UI shader does not compile: ") + log);
-    }
-    return shader;
-}
 
 struct GpuTexture {
     GLuint name = 0;
@@ -125,28 +112,7 @@ struct UIRenderer::Impl {
 
 UIRenderer::UIRenderer() : m_impl(std::make_unique<Impl>()) {
     Impl& g = *m_impl;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = 0;
-    try {
-        fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    } catch (...) {
-        glDeleteShader(vs);
-        throw;
-    }
-    g.program = glCreateProgram();
-    glAttachShader(g.program, vs);
-    glAttachShader(g.program, fs);
-    glLinkProgram(g.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(g.program, GL_LINK_STATUS, &linked);
-    if (linked == 0) {
-        char log[2048] = {};
-        glGetProgramInfoLog(g.program, sizeof log, nullptr, log);
-        glDeleteProgram(g.program);
-        throw std::runtime_error(std::string("UI shader program does not link: ") + log);
-    }
+    g.program = Render::LinkProgram(kVertexShader, kFragmentShader, "UI");
     g.screenLocation = glGetUniformLocation(g.program, "uScreen");
     g.modeLocation = glGetUniformLocation(g.program, "uMode");
     g.circleLocation = glGetUniformLocation(g.program, "uCircle");
