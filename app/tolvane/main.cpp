@@ -22,6 +22,7 @@ struct RunnerOptions {
     std::string screenshot;
     std::string audioOut;
     std::string contentDir;
+    bool debug = false;
 };
 
 // The content folder: as given, else ./content when the game runs from the
@@ -74,11 +75,13 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", options.screenshot, "Write the last rendered frame to this PNG file");
     app.add_option("--audio-out", options.audioOut, "Write the mixed sound of the run to this WAV file");
     app.add_option("--content-dir", options.contentDir, "Folder of the authored content (default: ./content)");
+    app.add_flag("--debug", options.debug, "Offer the developer's debug console (the ` key or F1 opens it)");
     CLI11_PARSE(app, argc, argv);
 
     Tolvane::Game::GameOptions gameOptions;
     gameOptions.dataDir = options.dataDir;
     gameOptions.contentDir = ResolveContentDir(options.contentDir);
+    gameOptions.debugging = options.debug;
     if (!options.level.empty()) {
         gameOptions.startLevel = ParseLevel(options.level);
         if (!gameOptions.startLevel) {

@@ -8,8 +8,9 @@ namespace Tolvane::Scripts::Configs {
 class GameConfig : public ConfigAsset {
     TOLVANE_BINDABLE(GameConfig)
 public:
-    // Opens the in-game debug console at start-up.
-    bool Debugging = true;
+    // Opens the in-game debug console at start-up. A developer tool: off in the
+    // game a player starts, on with the runner's --debug switch.
+    bool Debugging = false;
     // Initialises the haptics service at start-up.
     bool Haptic = true;
     // Analytics switch; start-up performs no analytics action for it.

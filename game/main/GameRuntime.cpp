@@ -81,7 +81,7 @@ GameRuntime::GameRuntime(GameOptions options)
     m_uiController = &AddController<Controllers::UIController>("UIController");
 
     // Config assets.
-    AddConfig(std::make_unique<Configs::GameConfig>());
+    AddConfig(std::make_unique<Configs::GameConfig>()).Debugging = m_options.debugging;
     m_utilityConfig = &AddConfig(std::make_unique<Configs::UtilityConfig>());
     m_levelsConfig = &AddConfig(std::make_unique<Configs::LevelsConfig>());
     haptics.m_hapticsConfig = &AddConfig(std::make_unique<Configs::HapticsConfig>());

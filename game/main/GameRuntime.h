@@ -66,6 +66,8 @@ struct GameOptions {
     bool soundCard = false;
     // Write everything the mixer renders to this WAV file.
     std::string audioOut;
+    // Offer the in-game debug console (a developer tool).
+    bool debugging = false;
     // A clock that stands still at this UTC tick count (repeatable runs); the system clock when unset.
     std::optional<std::int64_t> fixedClockTicks;
 };
