@@ -21,6 +21,13 @@
 #include "game/levels/play/MainGameController.h"
 #include "game/main/GameView.h"
 #include "game/ui/debug/DebugCommands.h"
+#include "engine/services/DebugConsoleService.h"
+#include "game/main/BackAction.h"
+#include "game/main/GameTrace.h"
+#include "game/main/ScriptDriver.h"
+
+#include <fstream>
+#include <thread>
 
 namespace Tolvane::App {
 
@@ -42,11 +49,16 @@ bool WriteScreenshot(Engine::Render::Renderer& renderer, const std::string& path
 // closed with the ` key (or F1); it takes the keyboard and the pointer while open.
 class ConsoleOverlay {
 public:
-    ConsoleOverlay(Game::GameRuntime& runtime, Engine::SdlPlatform& platform) {
-        auto* config = runtime.Container().TryResolve<Scripts::Configs::GameConfig>();
-        if (config == nullptr || !config->Debugging) {
+    ConsoleOverlay(Game::GameRuntime& runtime, Engine::SdlPlatform& platform)
+        : m_runtime(runtime), m_platform(platform) {}
+
+    // Made when the game's boot asks for it (its config says Debugging).
+    void Start() {
+        if (m_console) {
             return;
         }
+        Game::GameRuntime& runtime = m_runtime;
+        Engine::SdlPlatform& platform = m_platform;
         const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
         m_console = std::make_unique<Engine::UI::DebugConsole>(
             &runtime.Logger(), std::filesystem::exists(font) ? font : std::string(), 26.0f);
@@ -137,12 +149,36 @@ private:
         }
     }
 
+    Game::GameRuntime& m_runtime;
+    Engine::SdlPlatform& m_platform;
     std::unique_ptr<Engine::UI::DebugConsole> m_console;
     std::unique_ptr<Engine::UI::Gles::ImGuiRenderer> m_renderer;
     std::string m_text;
     std::vector<Engine::UI::DebugConsole::Key> m_keysHeld;
     bool m_skipText = false;
 };
+
+// The console as the game's boot sees it: a service that starts the overlay of
+// the window run (and does nothing once that run is over).
+class ConsoleStarter : public Engine::DebugConsoleService {
+public:
+    explicit ConsoleStarter(std::function<void()> start) : m_start(std::move(start)) {}
+    void Start() override {
+        if (m_start && !m_started) {
+            m_started = true;
+            m_start();
+        }
+    }
+    bool IsStarted() const override { return m_started; }
+    void Detach() { m_start = nullptr; }
+
+private:
+    std::function<void()> m_start;
+    bool m_started = false;
+};
+
+// Throws the boot's failure, if the boot failed.
+void CheckBoot(Game::GameRuntime& runtime) { (void)runtime.BootFinished(); }
 
 } // namespace
 
@@ -157,11 +193,19 @@ int RunWindow(Game::GameRuntime& runtime, const RunOptions& options) {
     scene.AddStageHook(Engine::FrameStage::Input, [&] { input.Feed(pointer.position, pointer.down); });
     Game::GameView view(runtime);
     ConsoleOverlay console(runtime, platform);
+    auto& starter = scene.AddService<Engine::DebugConsoleService>(
+        std::make_unique<ConsoleStarter>([&console] { console.Start(); }));
+    Game::BackAction back(runtime);
 
     double last = platform.Seconds();
+    double nextFrame = last;
     bool running = true;
     while (running) {
-        running = platform.PumpEvents(pointer) && !(platform.BackPressed() && !console.IsOpen());
+        running = platform.PumpEvents(pointer);
+        if (platform.BackPressed() && !console.IsOpen()) {
+            back.Press();
+        }
+        running = running && !back.QuitRequested();
         if (console.WantsPointer()) {
             // The console has the pointer: the game sees it lifted.
             pointer.down = false;
@@ -181,32 +225,103 @@ int RunWindow(Game::GameRuntime& runtime, const RunOptions& options) {
             WriteScreenshot(renderer, options.screenshot);
         }
         platform.Present();
+        CheckBoot(runtime);
         if (lastFrame) {
             break;
         }
+        // Frames paced to the saved frame rate (30 or 60), whatever the display's refresh.
+        const int fps = std::max(1, scene.Time().TargetFrameRate());
+        nextFrame = std::max(nextFrame + 1.0 / fps, platform.Seconds() - 0.25);
+        const double wait = nextFrame - platform.Seconds();
+        if (wait > 0.0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
     }
+    static_cast<ConsoleStarter&>(starter).Detach();
     return 0;
 }
 
+namespace {
+
+// The offscreen window a headless run draws its pictures in, made on first use.
+class OffscreenCamera {
+public:
+    // The view (touch into the UI and taps into the world) works from the start;
+    // the window and its GL context come with the first picture.
+    explicit OffscreenCamera(Game::GameRuntime& runtime)
+        : m_runtime(runtime), m_view(std::make_unique<Game::GameView>(runtime)) {
+        m_view->SetScreenSize({540, 960});
+    }
+
+    bool Capture(const std::string& path) {
+        if (!m_window) {
+            // Drawing needs a GL context: an offscreen window (Mesa's software GL).
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            Engine::SdlPlatformOptions windowOptions;
+            windowOptions.hidden = true;
+            windowOptions.vsync = false;
+            m_window = std::make_unique<Engine::SdlPlatform>(windowOptions);
+            m_renderer = std::make_unique<Engine::Render::GlesRenderer>();
+            m_view->SetScreenSize(m_window->DrawableSize());
+        }
+        m_view->Render(*m_renderer);
+        return WriteScreenshot(*m_renderer, path);
+    }
+
+private:
+    Game::GameRuntime& m_runtime;
+    std::unique_ptr<Engine::SdlPlatform> m_window;
+    std::unique_ptr<Engine::Render::GlesRenderer> m_renderer;
+    std::unique_ptr<Game::GameView> m_view;
+};
+
+int RunScript(Game::GameRuntime& runtime, Engine::HeadlessPlatform& platform, const RunOptions& options,
+              OffscreenCamera& camera) {
+    std::ifstream script(options.script);
+    if (!script) {
+        std::cerr << "tolvane: cannot read the script " << options.script << "\n";
+        return 2;
+    }
+    std::ofstream traceFile;
+    std::unique_ptr<Game::GameTrace> trace;
+    if (!options.trace.empty()) {
+        traceFile.open(options.trace, std::ios::trunc);
+        if (!traceFile) {
+            std::cerr << "tolvane: cannot write the trace " << options.trace << "\n";
+            return 2;
+        }
+        trace = std::make_unique<Game::GameTrace>(runtime, traceFile);
+    }
+    Game::ScriptDriver driver(runtime, platform, {540.0f, 960.0f},
+                              [&camera](const std::string& path) { return camera.Capture(path); }, trace.get());
+    const int result = driver.Run(script, options.script, std::cout, std::cerr);
+    CheckBoot(runtime);
+    if (result == 0) {
+        std::cout << "tolvane: script " << options.script << " passed\n";
+    }
+    return result;
+}
+
+} // namespace
+
 int RunHeadless(Game::GameRuntime& runtime, const RunOptions& options) {
     Engine::HeadlessPlatform platform(runtime.Scene());
+    OffscreenCamera camera(runtime);
+    if (!options.script.empty()) {
+        const int result = RunScript(runtime, platform, options, camera);
+        if (result == 0 && !options.screenshot.empty()) {
+            return camera.Capture(options.screenshot) ? 0 : 1;
+        }
+        return result;
+    }
     const double seconds = options.seconds > 0.0 ? options.seconds : 5.0;
+    platform.StepSeconds(seconds);
+    CheckBoot(runtime);
+    std::cout << "tolvane: ran " << seconds << " s of game time headless\n";
     if (options.screenshot.empty()) {
-        platform.StepSeconds(seconds);
         return 0;
     }
-    // Drawing needs a GL context: an offscreen window (Mesa's software GL).
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Engine::SdlPlatformOptions windowOptions;
-    windowOptions.hidden = true;
-    windowOptions.vsync = false;
-    Engine::SdlPlatform window(windowOptions);
-    Engine::Render::GlesRenderer renderer;
-    Game::GameView view(runtime);
-    view.SetScreenSize(window.DrawableSize());
-    platform.StepSeconds(seconds);
-    view.Render(renderer);
-    return WriteScreenshot(renderer, options.screenshot) ? 0 : 1;
+    return camera.Capture(options.screenshot) ? 0 : 1;
 }
 
 } // namespace Tolvane::App

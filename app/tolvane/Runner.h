@@ -11,6 +11,9 @@ struct RunOptions {
     double seconds = 0.0;
     // Write the last frame to this PNG file.
     std::string screenshot;
+    // Drive the run from this script (headless), writing a trace when asked.
+    std::string script;
+    std::string trace;
 };
 
 // Runs the game in a window (mouse and touch as the touch, Esc quits, F11

@@ -23,6 +23,8 @@ struct RunnerOptions {
     std::string audioOut;
     std::string contentDir;
     bool debug = false;
+    std::string script;
+    std::string trace;
 };
 
 // The content folder: as given, else ./content when the game runs from the
@@ -75,6 +77,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", options.screenshot, "Write the last rendered frame to this PNG file");
     app.add_option("--audio-out", options.audioOut, "Write the mixed sound of the run to this WAV file");
     app.add_option("--content-dir", options.contentDir, "Folder of the authored content (default: ./content)");
+    app.add_option("--script", options.script, "Drive the game from this script file (runs headless)");
+    app.add_option("--trace", options.trace, "Write what the run did, as JSON lines, to this file");
     app.add_flag("--debug", options.debug, "Offer the developer's debug console (the ` key or F1 opens it)");
     CLI11_PARSE(app, argc, argv);
 
@@ -90,7 +94,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    bool headless = options.headless;
+    bool headless = options.headless || !options.script.empty();
     if (!headless && !HasDisplay()) {
         std::cout << "tolvane: no display found; running the headless demo instead\n";
         headless = true;
@@ -99,20 +103,23 @@ int main(int argc, char** argv) {
     gameOptions.audioOut = options.audioOut;
     gameOptions.sound = true;
     gameOptions.soundCard = !headless;
-    gameOptions.looks = !headless || !options.screenshot.empty();
+    gameOptions.looks = !headless || !options.screenshot.empty() || !options.script.empty();
+    gameOptions.stateMachine = true;
+    // Until the map can start a level, window play goes on from level to level by itself.
+    gameOptions.continuePlay = !headless;
     Tolvane::App::RunOptions runOptions;
     runOptions.seconds = options.seconds;
     runOptions.screenshot = options.screenshot;
+    runOptions.script = options.script;
+    runOptions.trace = options.trace;
 
     try {
         Tolvane::Game::GameRuntime runtime(gameOptions);
         runtime.LoadCatalogue();
         runtime.Boot();
-        // Until the map and the level screens exist, the game opens on its first level.
-        const auto level = gameOptions.startLevel.value_or(std::make_pair(0, 0));
-        runtime.StartMusic();
-        runtime.AdvanceAfterCompletion();
-        runtime.StartLevel(level.first, level.second);
+        if (gameOptions.startLevel) {
+            runtime.BootIntoLevel(gameOptions.startLevel->first, gameOptions.startLevel->second);
+        }
         return headless ? Tolvane::App::RunHeadless(runtime, runOptions) : Tolvane::App::RunWindow(runtime, runOptions);
     } catch (const std::exception& e) {
         std::cerr << "tolvane: " << e.what() << "\n";

@@ -39,6 +39,12 @@
 #include "game/frame/LogController.h"
 #include "game/frame/UtilityConfig.h"
 #include "game/presentation/audio/AudioController.h"
+#include "engine/render/RenderSettings.h"
+#include "game/frame/StateController.h"
+#include "game/frame/startup/StartupPanelTemplates.h"
+#include "game/frame/startup/StartupPanels.h"
+#include "game/frame/states/GameStates.h"
+#include "game/frame/states/StateGraph.h"
 
 namespace Tolvane::Game {
 
@@ -62,6 +68,9 @@ GameRuntime::GameRuntime(GameOptions options)
     m_assetStore = &Engine::Assets::AssetStore::Install(*m_scene, *m_container);
     UI::RegisterSharedPanelTemplates(*m_assetStore);
     UI::RegisterLevelPanelTemplates(*m_assetStore);
+    UI::RegisterStartupPanelTemplates(*m_assetStore);
+    // The scene's light, sky, fog, shadow and glow settings, which states and the view share.
+    m_scene->AddService(std::make_unique<Engine::Render::RenderSettings>());
     Controllers::RegisterParticleTemplates(*m_assetStore);
     m_installer = &m_scene->CreateObject("SceneContext").AddComponent<GameInstaller>();
 
@@ -79,9 +88,14 @@ GameRuntime::GameRuntime(GameOptions options)
     AddController<Controllers::ParticlesController>("ParticlesController");
     AddController<Controllers::MainGameController>("MainGameController");
     m_uiController = &AddController<Controllers::UIController>("UIController");
+    if (m_options.stateMachine) {
+        m_stateController = &AddController<Controllers::StateController>("StateController");
+        m_bootstrap = &States::CreateStateMachine(*m_scene, *m_stateController);
+    }
 
     // Config assets.
     AddConfig(std::make_unique<Configs::GameConfig>()).Debugging = m_options.debugging;
+    AddConfig(std::make_unique<Configs::BuildInfoConfig>(Configs::BuildInfoConfig::FromBuild()));
     m_utilityConfig = &AddConfig(std::make_unique<Configs::UtilityConfig>());
     m_levelsConfig = &AddConfig(std::make_unique<Configs::LevelsConfig>());
     haptics.m_hapticsConfig = &AddConfig(std::make_unique<Configs::HapticsConfig>());
@@ -111,18 +125,79 @@ void GameRuntime::DressObject(Engine::SceneObject& objectRoot, std::string_view 
     }
 }
 
-void GameRuntime::StartLevel(int chapter, int level) {
+void GameRuntime::CheckLevelExists(int chapter, int level) const {
     const auto& chapters = m_levelsConfig->GameChaptersList;
     if (chapter < 0 || chapter >= static_cast<int>(chapters.size()) || level < 0 ||
         level >= static_cast<int>(chapters[static_cast<size_t>(chapter)].GameLevelsList.size())) {
         throw std::out_of_range("there is no level " + std::to_string(chapter) + ":" + std::to_string(level) +
                                 " in the catalogue");
     }
+}
+
+void GameRuntime::StartLevel(int chapter, int level) {
+    CheckLevelExists(chapter, level);
     auto& controller = Controller<Controllers::MainGameController>();
     // The level screen's panels read the attempt's numbers when they are made.
     controller.SetLevelNumbers(chapter, level);
+    if (m_stateController != nullptr) {
+        // The state shows the level's panels as it is entered.
+        controller.InstantiateLevel(chapter, level);
+        m_stateController->ResetCurrentState();
+        m_stateController->SetState("MainGameState");
+        return;
+    }
     ShowLevelPanels();
     controller.InstantiateLevel(chapter, level);
+}
+
+void GameRuntime::BootIntoLevel(int chapter, int level) {
+    CheckLevelExists(chapter, level);
+    if (m_bootstrap == nullptr) {
+        throw std::logic_error("GameRuntime::BootIntoLevel needs the state machine");
+    }
+    m_bootstrap->m_bootTarget = "MainGameState";
+    m_bootstrap->m_beforeBootTarget = [this, chapter, level] {
+        auto& controller = Controller<Controllers::MainGameController>();
+        controller.SetLevelNumbers(chapter, level);
+        controller.InstantiateLevel(chapter, level);
+    };
+}
+
+bool GameRuntime::BootFinished() const {
+    if (m_bootstrap == nullptr) {
+        return true;
+    }
+    if (m_bootstrap->BootError()) {
+        std::rethrow_exception(m_bootstrap->BootError());
+    }
+    return m_bootstrap->BootFinished();
+}
+
+std::pair<int, int> GameRuntime::NextLevelToPlay() const {
+    const auto& chapters = m_levelsConfig->GameChaptersList;
+    const auto& saved = m_container->Resolve<Controllers::Data::DataController>().GameData().ChaptersList;
+    std::pair<int, int> last{0, 0};
+    for (size_t c = 0; c < chapters.size(); ++c) {
+        for (size_t l = 0; l < chapters[c].GameLevelsList.size(); ++l) {
+            last = {static_cast<int>(c), static_cast<int>(l)};
+            const bool completed = c < saved.size() && l < saved[c].LevelsList.size() &&
+                                   saved[c].LevelsList[l].ProgressState == Enums::ProgressState::Completed;
+            if (!completed) {
+                return last;
+            }
+        }
+    }
+    return last;
+}
+
+std::pair<int, int> GameRuntime::LevelAfter(int chapter, int level) const {
+    const auto& chapters = m_levelsConfig->GameChaptersList;
+    ++level;
+    if (level >= static_cast<int>(chapters[static_cast<size_t>(chapter)].GameLevelsList.size())) {
+        level = 0;
+        chapter = (chapter + 1) % static_cast<int>(chapters.size());
+    }
+    return {chapter, level};
 }
 
 void GameRuntime::LoadCatalogue() {
@@ -204,6 +279,13 @@ void GameRuntime::Boot() {
     m_installer->InstallBindings(*m_container);
     m_container->InjectScene();
     UI::SetUpCanvases(*m_scene, *m_uiController);
+    if (m_bootstrap != nullptr) {
+        m_bootstrap->m_loaders = m_container->ResolveAll<Assets::INeedAssets>();
+        if (m_options.continuePlay) {
+            SetUpContinuePlay();
+        }
+        return;
+    }
     LoadTemplates();
 }
 
@@ -241,24 +323,33 @@ void GameRuntime::ShowLevelPanels() {
     m_uiController->ShowPanel<UI::Panels::LevelTimePanel>(false);
 }
 
-void GameRuntime::AdvanceAfterCompletion() {
-    auto& controller = Controller<Controllers::MainGameController>();
-    controller.OnDecorationFinished.Subscribe(this, [this, &controller] {
-        auto& tweens = m_scene->Service<Engine::Tweening::TweenEngine>();
-        // A moment to enjoy the decorated level, then the next one.
-        tweens.DelayedCall(1.5f, [this, &controller] {
-            int chapter = controller.ChapterNum();
-            int level = controller.LevelNum() + 1;
-            const auto& chapters = m_levelsConfig->GameChaptersList;
-            if (level >= static_cast<int>(chapters[static_cast<size_t>(chapter)].GameLevelsList.size())) {
-                level = 0;
-                chapter = (chapter + 1) % static_cast<int>(chapters.size());
-            }
-            controller.DestroyLevelImmediately();
-            // The old level is freed at the end of this frame; build the next one after it.
-            m_scene->Service<Engine::Tweening::TweenEngine>().DelayedCall(
-                0.0f, [this, chapter, level] { StartLevel(chapter, level); });
-        });
+// Until the map's level picker and the level-complete screen exist, window play
+// goes on by itself: the map leads to the player's next level, and a finished
+// level, once decorated, to the one after it, through the same state switches
+// those screens will make.
+void GameRuntime::SetUpContinuePlay() {
+    auto& tweens = m_scene->Service<Engine::Tweening::TweenEngine>();
+    m_stateController->OnStateEntered.Subscribe(this, [this, &tweens](const std::string&, const std::string& to) {
+        if (to == "PlayAwaitState") {
+            tweens.DelayedCall(0.6f, [this] {
+                if (m_stateController->EnteredState() == "PlayAwaitState") {
+                    const auto [chapter, level] = NextLevelToPlay();
+                    StartLevel(chapter, level);
+                }
+            });
+        } else if (to == "LevelCompleteState") {
+            tweens.DelayedCall(1.5f, [this] {
+                if (m_stateController->EnteredState() != "LevelCompleteState") {
+                    return;
+                }
+                auto& controller = Controller<Controllers::MainGameController>();
+                const auto [chapter, level] = LevelAfter(controller.ChapterNum(), controller.LevelNum());
+                controller.DestroyLevelImmediately();
+                // The old level is freed at the end of this frame; build the next one after it.
+                m_scene->Service<Engine::Tweening::TweenEngine>().DelayedCall(
+                    0.0f, [this, chapter, level] { StartLevel(chapter, level); });
+            });
+        }
     });
 }
 

@@ -45,6 +45,12 @@ class UtilityConfig;
 namespace Tolvane::Scripts::Presentation {
 class GridLooks;
 }
+namespace Tolvane::Scripts::States {
+class BootstrapState;
+}
+namespace Tolvane::Scripts::Controllers {
+class StateController;
+}
 
 namespace Tolvane::Game {
 
@@ -68,6 +74,12 @@ struct GameOptions {
     std::string audioOut;
     // Offer the in-game debug console (a developer tool).
     bool debugging = false;
+    // Run the game's state machine: boot, loading screen, map, level, level
+    // complete. Off for the level tools and tests that drive one level.
+    bool stateMachine = false;
+    // Until the map's level picker exists: the map goes on to the player's next
+    // level and a finished level to the one after it (window play).
+    bool continuePlay = false;
     // A clock that stands still at this UTC tick count (repeatable runs); the system clock when unset.
     std::optional<std::int64_t> fixedClockTicks;
 };
@@ -84,18 +96,31 @@ public:
     // Reads the level catalogue and every level file of the content folder
     // (before Boot, so that fresh progress covers every level). Throws on a broken file.
     void LoadCatalogue();
-    // Installs the bindings and injects the scene (every controller runs Initialize).
+    // Installs the bindings and injects the scene (every controller runs
+    // Initialize). Without the state machine the templates load here too; with
+    // it the boot state loads them on the first frames.
     void Boot();
+    // With the state machine: boot straight into this level instead of the
+    // loading screen (call before the first frame).
+    void BootIntoLevel(int chapter, int level);
+    // Whether the boot state has finished; its failure is rethrown here.
+    bool BootFinished() const;
+    // The state machine's controller (null without it).
+    Scripts::Controllers::StateController* States() { return m_stateController; }
+    Scripts::States::BootstrapState* Bootstrap() { return m_bootstrap; }
     // Shows the level screen's panels (time and buttons), as the main game state does.
     void ShowLevelPanels();
-    // Until the level-complete screen exists: a finished level is followed by
-    // the next one (the first of the next chapter after a chapter's last).
-    void AdvanceAfterCompletion();
-    // Starts the music loop (the loading screen's job once the boot flow exists).
+    // Starts the music loop, as the loading screen does (runs without the state machine).
     void StartMusic();
-    // Starts straight into a level, as the level start does. An error names a
-    // chapter or level that the catalogue lacks.
+    // Starts straight into a level, as the level start does (with the state
+    // machine: the level is built and MainGameState asked for). An error names
+    // a chapter or level that the catalogue lacks.
     void StartLevel(int chapter, int level);
+    // The chapter and level the player goes on with: the first level not yet
+    // completed, in catalogue order (the last level when all are).
+    std::pair<int, int> NextLevelToPlay() const;
+    // The level after the given one (the next chapter's first after a chapter's last, wrapping).
+    std::pair<int, int> LevelAfter(int chapter, int level) const;
 
     Engine::Scene& Scene() { return *m_scene; }
     Engine::Container& Container() { return *m_container; }
@@ -132,6 +157,10 @@ private:
     Scripts::Configs::UtilityConfig* m_utilityConfig = nullptr;
     std::unique_ptr<Engine::Audio::AudioSystem> m_audio;
     std::unique_ptr<Scripts::Presentation::GridLooks> m_looks;
+    Scripts::Controllers::StateController* m_stateController = nullptr;
+    Scripts::States::BootstrapState* m_bootstrap = nullptr;
+    void CheckLevelExists(int chapter, int level) const;
+    void SetUpContinuePlay();
 };
 
 } // namespace Tolvane::Game

@@ -18,7 +18,8 @@ Engine::CameraComponent* FindMainCamera(GameRuntime& runtime) {
 }
 } // namespace
 
-GameView::GameView(GameRuntime& runtime) : m_runtime(runtime) {
+GameView::GameView(GameRuntime& runtime)
+    : m_runtime(runtime), m_settings(runtime.Scene().Service<Engine::Render::RenderSettings>()) {
     m_settings.shadows.enabled = true;
     m_settings.glow.enabled = false;
     // The UI takes the touch first; a touch it takes never becomes a world tap.

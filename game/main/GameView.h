@@ -46,7 +46,8 @@ private:
     GameRuntime& m_runtime;
     glm::ivec2 m_screenSize{540, 960};
     Engine::Render::DrawList m_drawList;
-    Engine::Render::RenderSettings m_settings;
+    // The scene's settings, shared with the states (fog) and the cameras (glow, shadows).
+    Engine::Render::RenderSettings& m_settings;
     std::unique_ptr<Engine::TapDispatcher> m_taps;
     std::unique_ptr<Engine::UI::Gles::UIRenderer> m_uiRenderer;
     int m_uiHook = 0;

@@ -115,8 +115,8 @@ bool LevelPlayer::Settle(double maxSeconds) {
         maxSeconds);
 }
 
-bool LevelPlayer::Tap(const Scripts::Levels::TapPosition& tap) {
-    auto* level = m_runtime->Controller<MainGameController>().CurrentLevelObject();
+bool TapCell(GameRuntime& runtime, const Scripts::Levels::TapPosition& tap) {
+    auto* level = runtime.Controller<MainGameController>().CurrentLevelObject();
     if (level == nullptr) {
         return false;
     }
@@ -139,6 +139,8 @@ bool LevelPlayer::Tap(const Scripts::Levels::TapPosition& tap) {
     }
     return false;
 }
+
+bool LevelPlayer::Tap(const Scripts::Levels::TapPosition& tap) { return TapCell(*m_runtime, tap); }
 
 int LevelPlayer::CompletedTargets() const {
     auto& controller = m_runtime->Controller<MainGameController>();

@@ -14,6 +14,10 @@ class HeadlessPlatform;
 
 namespace Tolvane::Game {
 
+// Taps the first tappable, visible object of the cell of the current level;
+// false when there is no level, the cell is missing or holds nothing tappable.
+bool TapCell(GameRuntime& runtime, const Scripts::Levels::TapPosition& tap);
+
 // One grid object as the level tools compare them.
 struct SettledObject {
     std::string kind;

@@ -64,6 +64,7 @@ void UIController::Register(UI::UIPanel& panel) {
     m_panels.Add(UI::PanelRef(&panel));
     m_instantiatedPanels.emplace_back(&panel);
     UpdateSortOrder();
+    OnPanelVisibilityChanged.Invoke(panel, true);
 }
 
 void UIController::Present(UI::UIPanel& panel, bool animate, Callback onShow) {
@@ -83,6 +84,7 @@ void UIController::Dismiss(UI::UIPanel& panel, bool animate, Callback onHide) {
     const UI::PanelRef ref(&panel);
     m_panels.Remove(ref);
     std::erase(m_instantiatedPanels, ref);
+    OnPanelVisibilityChanged.Invoke(panel, false);
     Engine::ObjectRef<Engine::SceneObject> object(&panel.GetObject());
     Callback callback = [object, onHide = std::move(onHide)] {
         if (Engine::SceneObject* o = object.Get()) {

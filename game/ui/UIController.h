@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/AssetStore.h"
+#include "engine/core/Event.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -39,6 +40,9 @@ public:
     Engine::ObjectRef<Engine::UI::Canvas> m_fadeCanvas;
     // Shown panels in the order they were shown (authored ones first).
     mutable std::vector<UI::PanelRef> m_instantiatedPanels;
+
+    // Raised as a panel is shown (true) or taken down to hide (false).
+    Engine::Event<const UI::UIPanel&, bool> OnPanelVisibilityChanged;
 
     Engine::UI::Canvas* MainCanvas() const { return m_mainCanvas.Get(); }
     Engine::UI::Canvas* FadeCanvas() const { return m_fadeCanvas.Get(); }

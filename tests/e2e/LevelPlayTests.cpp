@@ -15,6 +15,7 @@
 #include "game/grid/GridObject.h"
 #include "game/levels/play/LevelObject.h"
 #include "game/levels/play/MainGameController.h"
+#include "game/frame/StateController.h"
 #include "game/main/LevelPlayer.h"
 
 using namespace Tolvane;
@@ -193,9 +194,11 @@ TEST(LevelPlay, LeavingDestroysTheWholeLevel) {
     EXPECT_EQ(scene.FindByName("Platform 0"), nullptr);
 }
 
-TEST(LevelPlay, AFinishedLevelIsFollowedByTheNextOne) {
+TEST(LevelPlay, InContinuedPlayAFinishedLevelIsFollowedByTheNextOne) {
     Game::GameOptions options;
     options.sound = false;
+    options.stateMachine = true;
+    options.continuePlay = true;
     options.dataDir = std::filesystem::temp_directory_path() / ("tolvane-advance-" + std::to_string(::getpid()));
     options.fixedClockTicks = 638'000'000'000'000'000LL;
     {
@@ -206,9 +209,8 @@ TEST(LevelPlay, AFinishedLevelIsFollowedByTheNextOne) {
         auto& chapter = runtime.Levels().GameChaptersList[0];
         chapter.GameLevelsList.push_back(chapter.GameLevelsList[0]);
         runtime.Boot();
+        runtime.BootIntoLevel(0, 0);
         Engine::HeadlessPlatform platform(runtime.Scene());
-        runtime.AdvanceAfterCompletion();
-        runtime.StartLevel(0, 0);
         auto& controller = runtime.Controller<Scripts::Controllers::MainGameController>();
         ASSERT_TRUE(platform.StepUntil([&] { return controller.IsTimerRunning(); }, 10.0));
         platform.StepSeconds(0.5);
@@ -218,7 +220,9 @@ TEST(LevelPlay, AFinishedLevelIsFollowedByTheNextOne) {
                 object->HandleTap();
             }
         }
+        ASSERT_TRUE(platform.StepUntil([&] { return runtime.States()->EnteredState() == "LevelCompleteState"; }, 20.0));
         ASSERT_TRUE(platform.StepUntil([&] { return controller.LevelNum() == 1 && controller.CurrentLevelObject(); }, 10.0));
+        EXPECT_EQ(runtime.States()->EnteredState(), "MainGameState");
         ASSERT_TRUE(platform.StepUntil([&] { return controller.IsTimerRunning(); }, 10.0));
         EXPECT_EQ(controller.RegisteredTargets(), 1) << "the next level is fresh";
     }

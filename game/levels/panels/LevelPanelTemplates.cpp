@@ -4,6 +4,7 @@
 #include "game/levels/panels/LevelTimePanel.h"
 #include "game/levels/panels/MainGamePanel.h"
 #include "game/ui/art/UiArt.h"
+#include "game/ui/UIName.h"
 #include "game/ui/templates/SharedPanelTemplates.h"
 
 namespace Tolvane::Scripts::UI {
@@ -91,6 +92,7 @@ void BuildMainGamePanel(SceneObject& root, Engine::Container&) {
     B::Place(reset, {1, 0}, {1, 0}, {1, 0}, {-48, 72}, {180, 180});
     auto& resetImage = B::AddImage(reset, Art::GreenButton());
     auto& resetButton = B::AddButton(reset, &resetImage);
+    NameElement(reset, "MainGamePanel/resetButton");
     SceneObject& resetIcon = B::Child(reset, "Icon");
     B::Place(resetIcon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {120, 120});
     B::AddImage(resetIcon, Art::ResetIcon(), Art::Palette::White, Image::Type::Simple)
@@ -109,6 +111,7 @@ void BuildMainGamePanel(SceneObject& root, Engine::Container&) {
     B::Place(hint, {0, 0}, {0, 0}, {0.5f, 0.5f}, {138, 162}, {180, 180});
     auto& hintImage = B::AddImage(hint, Art::WoodButton());
     auto& hintButton = B::AddButton(hint, &hintImage);
+    NameElement(hint, "MainGamePanel/hintButton");
     SceneObject& hintIcon = B::Child(hint, "Icon");
     B::Place(hintIcon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {120, 120});
     B::AddImage(hintIcon, Art::HintIcon(), Art::Palette::White, Image::Type::Simple).SetRaycastTarget(false);

@@ -1,5 +1,7 @@
 #include "game/levels/play/MainGameController.h"
 
+#include "game/frame/StateController.h"
+
 #include <algorithm>
 
 #include "engine/core/Scene.h"
@@ -230,6 +232,17 @@ void MainGameController::CompleteLevel() {
     m_decorationRoutine = StartRoutine(DecorationRoutine());
 }
 
+// The decorated level gives way to the level-complete screen, but only while the
+// game still stands in the level: a level left during its decoration leaves no
+// request behind.
+void MainGameController::FinishDecoration() {
+    OnDecorationFinished.Invoke();
+    if (StateController && StateController->EnteredState() == "MainGameState" &&
+        StateController->NextState() == "MainGameState") {
+        StateController->SetState("LevelCompleteState");
+    }
+}
+
 Engine::Routine MainGameController::DecorationRoutine() {
     std::vector<Engine::ObjectRef<GridObjects::BlockDecorator>> decorators;
     if (LevelObject* level = m_levelObject.Get()) {
@@ -242,18 +255,18 @@ Engine::Routine MainGameController::DecorationRoutine() {
     m_decorated = 0;
     m_toDecorate = static_cast<int>(decorators.size());
     if (m_toDecorate == 0) {
-        OnDecorationFinished.Invoke();
+        FinishDecoration();
         co_return;
     }
     for (const auto& ref : decorators) {
         if (GridObjects::BlockDecorator* decorator = ref.Get()) {
             decorator->InstantiateBlockDecoration([this] {
                 if (++m_decorated == m_toDecorate) {
-                    OnDecorationFinished.Invoke();
+                    FinishDecoration();
                 }
             });
         } else if (++m_decorated == m_toDecorate) {
-            OnDecorationFinished.Invoke();
+            FinishDecoration();
         }
         co_await Engine::WaitSeconds{kDecorationStagger};
     }

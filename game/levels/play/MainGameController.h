@@ -68,6 +68,8 @@ protected:
     void Initialize() override { BaseController::Initialize(); }
 
 private:
+    // Raises OnDecorationFinished and asks for the level-complete screen.
+    void FinishDecoration();
     struct RegisteredTarget {
         Engine::ObjectRef<GridObjects::Objects::TargetObject> target;
         Engine::Event<>::Token token = 0;

@@ -60,6 +60,7 @@ void AudioController::Play(SoundClass soundClass, SoundType type) {
 
 void AudioController::Play(SoundClass soundClass, SoundType type, Engine::Vector3 position, float pitch,
                            bool loopable, float spatialBlend, float maxDistance, bool destroyAfter) {
+    OnPlayRequested.Invoke(soundClass);
     const Audio::AudioObject* object = m_audioDatabase->GetAudioObjectByName(soundClass);
     if (object == nullptr || !object->AudioClip) {
         return;

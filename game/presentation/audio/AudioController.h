@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Event.h"
 #include "engine/core/MathTypes.h"
 #include "game/frame/BaseController.h"
 #include "game/frame/Enums.h"
@@ -48,6 +49,9 @@ public:
     Engine::Audio::Mixer* AudioMixer() const { return m_audioMixer; }
 
     // One-shot of the class's single clip on the type's shared source.
+    // Raised for every sound asked for by class (before it is looked up), so runs can be traced.
+    Engine::Event<SoundClass> OnPlayRequested;
+
     void Play(SoundClass soundClass, SoundType type);
     // The class's single clip on its own entity.
     void Play(SoundClass soundClass, SoundType type, Engine::Vector3 position, float pitch = 1.0f,

@@ -4,6 +4,7 @@
 #include "engine/ui/art/UiSpriteArt.h"
 #include "game/ui/animators/BaseUIAnimator.h"
 #include "game/ui/art/UiArt.h"
+#include "game/ui/UIName.h"
 #include "game/ui/panels/SharedPanels.h"
 
 namespace Tolvane::Scripts::UI {
@@ -26,6 +27,7 @@ void BuildReturnPanel(SceneObject& root, Engine::Container&) {
     auto& background = B::AddImage(buttonObject, Art::WoodButton());
     B::AddButton(buttonObject, &background);
     auto& returnButton = buttonObject.AddComponent<ReturnButton>();
+    NameElement(buttonObject, "ReturnPanel/returnButton");
     buttonObject.GetComponent<Engine::UI::Button>()->onClick.Subscribe(
         [&returnButton] { returnButton.Press(); });
     SceneObject& icon = B::Child(buttonObject, "Icon");
@@ -79,6 +81,7 @@ void BuildConfirmationPanel(SceneObject& root, Engine::Container&) {
         B::Place(button, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {i == 0 ? -190.0f : 190.0f, 60}, {320, 150});
         auto& image = B::AddImage(button, i == 0 ? Art::WoodButton() : Art::GreenButton());
         B::AddButton(button, &image);
+        NameElement(button, i == 0 ? "ConfirmationPanel/noButton" : "ConfirmationPanel/yesButton");
         SceneObject& caption = B::Child(button, "Caption");
         B::Fill(caption);
         B::AddText(caption, labels[i], 56, TextAnchor::MiddleCenter, Art::Palette::White,

@@ -1,0 +1,27 @@
+// What the back key (Esc on the desktop, back on a phone) does on each screen.
+#pragma once
+
+#include "game/main/GameRuntime.h"
+
+namespace Tolvane::Game {
+
+// In order: the topmost dialog closes; else the screen's return button is
+// pressed; else, on the map, the game asks whether to quit.
+class BackAction {
+public:
+    enum class Result { ClosedDialog, Returned, AskedToQuit, Nothing };
+
+    explicit BackAction(GameRuntime& runtime) : m_runtime(runtime) {}
+
+    Result Press();
+    // The player confirmed quitting.
+    bool QuitRequested() const { return m_quitRequested; }
+
+private:
+    void AskToQuit();
+
+    GameRuntime& m_runtime;
+    bool m_quitRequested = false;
+};
+
+} // namespace Tolvane::Game

@@ -1,0 +1,90 @@
+#include "game/main/GameTrace.h"
+
+#include <cmath>
+
+#include "engine/core/EnumInfo.h"
+#include "engine/di/SignalBus.h"
+#include "game/frame/Signals.h"
+#include "game/data/DataController.h"
+#include "game/frame/StateController.h"
+#include "game/frame/states/GameStates.h"
+#include "game/presentation/audio/AudioController.h"
+#include "game/ui/UIController.h"
+
+namespace Tolvane::Game {
+
+using namespace Tolvane::Scripts;
+
+GameTrace::GameTrace(GameRuntime& runtime, std::ostream& out) : m_runtime(runtime), m_out(out) {
+    if (Controllers::StateController* states = runtime.States()) {
+        states->OnStateEntered.Subscribe(this, [this](const std::string& from, const std::string& to) {
+            Write("state", {{"from", from}, {"to", to}});
+        });
+    }
+    auto& ui = runtime.Controller<Controllers::UIController>();
+    ui.OnPanelVisibilityChanged.Subscribe(this, [this](const UI::UIPanel& panel, bool shown) {
+        Write("panel", {{"class", Engine::ShortTypeName(typeid(panel))}, {"shown", shown}});
+    });
+    auto& audio = runtime.Controller<Controllers::AudioController>();
+    audio.OnPlayRequested.Subscribe(this, [this](Enums::SoundClass soundClass) {
+        if (soundClass == Enums::SoundClass::Music) {
+            Write("music", {{"action", "start"}});
+        }
+    });
+    if (States::BootstrapState* boot = runtime.Bootstrap()) {
+        boot->OnSettingsApplied.Subscribe(this, [this, &runtime] {
+            const auto& data = runtime.Controller<Controllers::Data::DataController>().GameData();
+            Write("settings", {{"volume", data.ApplicationVolume},
+                               {"sound", data.SoundEnabled},
+                               {"framerate", runtime.Scene().Time().TargetFrameRate()},
+                               {"glow", data.BloomEnabled},
+                               {"shadows", data.ShadowsEnabled}});
+        });
+    }
+    auto& bus = runtime.Container().Resolve<Engine::SignalBus>();
+    bus.Subscribe<ResourceSignal>(
+        [this](const ResourceSignal& signal) {
+            Write("resource", {{"type", Engine::EnumName(signal.ResourceType)},
+                               {"amount", signal.Amount},
+                               {"visual", signal.VisualOnly}});
+        },
+        this);
+    bus.Subscribe<ChestSignal>(
+        [this](const ChestSignal& signal) {
+            Write("chest", {{"type", Engine::EnumName(signal.ChestType)},
+                            {"amount", signal.Amount},
+                            {"visual", signal.VisualOnly}});
+        },
+        this);
+    m_unsubscribe = [this, &runtime, &ui, &bus, &audio] {
+        if (Controllers::StateController* states = runtime.States()) {
+            states->OnStateEntered.Unsubscribe(this);
+        }
+        ui.OnPanelVisibilityChanged.Unsubscribe(this);
+        audio.OnPlayRequested.Unsubscribe(this);
+        if (States::BootstrapState* boot = runtime.Bootstrap()) {
+            boot->OnSettingsApplied.Unsubscribe(this);
+        }
+        bus.TryUnsubscribe<ResourceSignal>(this);
+        bus.TryUnsubscribe<ChestSignal>(this);
+    };
+}
+
+GameTrace::~GameTrace() {
+    if (m_unsubscribe) {
+        m_unsubscribe();
+    }
+}
+
+void GameTrace::Write(const std::string& event, nlohmann::ordered_json fields) {
+    nlohmann::ordered_json line = nlohmann::ordered_json::object();
+    line["t"] = std::round(m_runtime.Scene().Time().UnscaledNow() * 1000.0) / 1000.0;
+    line["event"] = event;
+    for (auto& [key, value] : fields.items()) {
+        line[key] = value;
+    }
+    m_out << line.dump() << '\n';
+    m_out.flush();
+}
+
+} // namespace Tolvane::Game
