@@ -177,7 +177,8 @@ HttpResult HttpClient::Perform(Job& job, void* multiHandle) const {
         return result;
     }
     char errorText[CURL_ERROR_SIZE] = {};
-    const auto timeout = static_cast<long>(std::max<std::chrono::milliseconds::rep>(1, m_options.Timeout.count()));
+    const auto timeout =
+        static_cast<long>(std::max<std::chrono::milliseconds::rep>(1, m_options.Timeout.count()));
     curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");

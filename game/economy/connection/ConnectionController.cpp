@@ -1,11 +1,11 @@
 #include "game/economy/connection/ConnectionController.h"
 
+#include "engine/core/SceneObject.h"
+#include "game/frame/LogController.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-
-#include "engine/core/SceneObject.h"
-#include "game/frame/LogController.h"
 
 namespace Tolvane::Scripts::Controllers {
 
@@ -44,7 +44,8 @@ void ConnectionController::CheckInternetConnection(Callback callback) {
     m_checking = true;
     m_waitingCallbacks.push_back(std::move(callback));
     // The routine works on its own copy, so a list changed mid-check cannot pull addresses from under it.
-    m_checkRoutine = StartRoutine(any ? AnyRoutine(m_webRequestAddressList) : AllRoutine(m_webRequestAddressList));
+    m_checkRoutine =
+        StartRoutine(any ? AnyRoutine(m_webRequestAddressList) : AllRoutine(m_webRequestAddressList));
 }
 
 Engine::Routine ConnectionController::AnyRoutine(std::vector<std::string> addresses) {
@@ -96,10 +97,13 @@ ConnectionController::WebRequest& ConnectionController::AddRequest(const std::st
     return *m_requestsList.back();
 }
 
-void ConnectionController::ClearRequestsList() { m_requestsList.clear(); }
+void ConnectionController::ClearRequestsList() {
+    m_requestsList.clear();
+}
 
 void ConnectionController::LogConnectionEvent(const WebRequest& request, const std::string& address) {
-    LogController->Log("Connection " + std::string(request.HasError() ? "fail" : "success") + " (" + address + ")",
+    LogController->Log("Connection " + std::string(request.HasError() ? "fail" : "success") + " (" + address +
+                           ")",
                        "ConnectionController", m_logColor, &GetObject());
 }
 

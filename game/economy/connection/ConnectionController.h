@@ -1,14 +1,14 @@
 // ConnectionController: answers the loading screen's question "is the device online?".
 #pragma once
 
+#include "engine/services/HttpClient.h"
+#include "game/economy/connection/RequestsFetch.h"
+#include "game/frame/BaseController.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/services/HttpClient.h"
-#include "game/economy/connection/RequestsFetch.h"
-#include "game/frame/BaseController.h"
 
 namespace Tolvane::Scripts::Controllers {
 
@@ -23,6 +23,9 @@ class ConnectionController : public BaseController {
     TOLVANE_BINDABLE(ConnectionController)
 public:
     using Callback = std::function<void(bool connected)>;
+
+    // Its log lines stand out in sky blue.
+    ConnectionController() { m_logColor = {0.35f, 0.75f, 1.0f, 1.0f}; }
 
     // One GET request of the running check.
     struct WebRequest {
@@ -63,7 +66,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Creates a plain GET request for the address, appends it to m_requestsList and returns it (not sent yet).
+    // Creates a plain GET request for the address, appends it to m_requestsList and returns it (not sent
+    // yet).
     WebRequest& AddRequest(const std::string& address);
     void ClearRequestsList();
     // "Connection " + ("fail" or "success") + " (" + address + ")", tagged "ConnectionController".

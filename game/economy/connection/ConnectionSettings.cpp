@@ -1,11 +1,11 @@
 #include "game/economy/connection/ConnectionSettings.h"
 
-#include <cmath>
-
 #include "engine/services/Files.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/Json.h"
 #include "game/economy/connection/ConnectionController.h"
+
+#include <cmath>
 
 namespace Tolvane::Scripts::Economy {
 
@@ -35,10 +35,12 @@ ConnectionSettings ParseConnectionSettings(std::string_view text, const std::str
                 Fail(source, key, "unknown field");
             }
         }
-        const std::string mode = Engine::ReadString(Engine::Member(document, "RequestsFetch", ""), "RequestsFetch");
+        const std::string mode =
+            Engine::ReadString(Engine::Member(document, "RequestsFetch", ""), "RequestsFetch");
         if (!Engine::EnumTryParse(mode, settings.RequestsFetch)) {
             Fail(source, "RequestsFetch",
-                 "\"" + mode + "\" is not one of NoConnectionRequired, Any, All, InfiniteConnection, NoConnection");
+                 "\"" + mode +
+                     "\" is not one of NoConnectionRequired, Any, All, InfiniteConnection, NoConnection");
         }
         settings.LogConnectionEvents =
             Engine::ReadBool(Engine::Member(document, "LogConnectionEvents", ""), "LogConnectionEvents");
@@ -68,8 +70,8 @@ ConnectionSettings ParseConnectionSettings(std::string_view text, const std::str
                                 settings.RequestsFetch == Enums::RequestsFetch::All;
     if (needsAddresses && settings.WebRequestAddressList.empty()) {
         // Any would never find the device online, All would call it online without asking anyone.
-        Fail(source, "WebRequestAddressList", "mode " + Engine::EnumName(settings.RequestsFetch) +
-                                                  " needs at least one address");
+        Fail(source, "WebRequestAddressList",
+             "mode " + Engine::EnumName(settings.RequestsFetch) + " needs at least one address");
     }
     return settings;
 }
@@ -82,7 +84,8 @@ ConnectionSettings ReadConnectionSettings(const std::filesystem::path& file) {
     return ParseConnectionSettings(*text, file.string());
 }
 
-void ApplyConnectionSettings(const ConnectionSettings& settings, Controllers::ConnectionController& controller) {
+void ApplyConnectionSettings(const ConnectionSettings& settings,
+                             Controllers::ConnectionController& controller) {
     controller.m_requestsFetch = settings.RequestsFetch;
     controller.m_logConnectionEvents = settings.LogConnectionEvents;
     controller.m_requestTimeoutSeconds = settings.RequestTimeoutSeconds;

@@ -1,12 +1,12 @@
 // ConnectionSettings: the connectivity check's authored mode, switches and address list (JSON).
 #pragma once
 
+#include "game/economy/connection/RequestsFetch.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "game/economy/connection/RequestsFetch.h"
 
 namespace Tolvane::Scripts::Controllers {
 class ConnectionController;
@@ -35,6 +35,7 @@ ConnectionSettings ParseConnectionSettings(std::string_view text, const std::str
 // Reads the file; a missing file is an error as well.
 ConnectionSettings ReadConnectionSettings(const std::filesystem::path& file);
 // Copies the settings into the controller's authored fields.
-void ApplyConnectionSettings(const ConnectionSettings& settings, Controllers::ConnectionController& controller);
+void ApplyConnectionSettings(const ConnectionSettings& settings,
+                             Controllers::ConnectionController& controller);
 
 } // namespace Tolvane::Scripts::Economy

@@ -1,9 +1,9 @@
 // RequestsFetch: how the connectivity check decides whether the device is online.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/core/EnumInfo.h"
+
+#include <cstdint>
 
 namespace Tolvane::Scripts::Enums {
 

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
+#include "engine/services/HttpClient.h"
+#include "tests/engine/services/LoopbackHttpServer.h"
 
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <thread>
-
-#include "engine/services/HttpClient.h"
-#include "tests/engine/services/LoopbackHttpServer.h"
 
 using namespace Tolvane;
 using Engine::HttpClient;

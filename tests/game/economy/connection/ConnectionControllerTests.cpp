@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <map>
-#include <optional>
-#include <thread>
-
 #include "engine/core/Logger.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -14,6 +7,12 @@
 #include "game/frame/GameInstaller.h"
 #include "game/frame/LogController.h"
 #include "tests/engine/services/LoopbackHttpServer.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <thread>
 
 using namespace Tolvane;
 using namespace Tolvane::Scripts;
@@ -60,7 +59,8 @@ public:
     // Completes the oldest pending request (delivered in the controller's next Update).
     void Complete(bool success) {
         ASSERT_FALSE(pending.empty());
-        finished.push_back({pending.begin()->first, {success, success ? 200 : 500, success ? "" : "HTTP status 500"}});
+        finished.push_back(
+            {pending.begin()->first, {success, success ? 200 : 500, success ? "" : "HTTP status 500"}});
     }
 
 private:
@@ -153,18 +153,68 @@ TEST_F(ConnectionFixture, ModesAgainstTheLoopbackServer) {
     };
     const std::vector<Case> cases = {
         {"NoConnection", RequestsFetch::NoConnection, {"/ok"}, false, true, {{"/ok", 0}}},
-        {"NoConnectionRequired", RequestsFetch::NoConnectionRequired, {"/error"}, true, true, {{"/error", 0}}},
+        {"NoConnectionRequired",
+         RequestsFetch::NoConnectionRequired,
+         {"/error"},
+         true,
+         true,
+         {{"/error", 0}}},
         {"Any, empty list", RequestsFetch::Any, {}, false, true, {}},
         {"All, empty list", RequestsFetch::All, {}, true, true, {}},
-        {"Any, failing then answering", RequestsFetch::Any, {"/error", "/ok"}, true, false, {{"/error", 1}, {"/ok", 1}}},
-        {"All, failing then answering", RequestsFetch::All, {"/error", "/ok"}, false, false, {{"/error", 1}, {"/ok", 1}}},
-        {"Any stops at the first answer", RequestsFetch::Any, {"/ok", "/error"}, true, false, {{"/ok", 1}, {"/error", 0}}},
-        {"All, every address answers", RequestsFetch::All, {"/ok", "/redirect-ok"}, true, false, {{"/ok", 2}}},
-        {"Any, nothing answers", RequestsFetch::Any, {"refused", "/missing", "/error"}, false, false, {{"/missing", 1}, {"/error", 1}}},
-        {"Any, a hanging address times out", RequestsFetch::Any, {"/hang", "/ok"}, true, false, {{"/hang", 1}, {"/ok", 1}}},
-        {"All, a hanging address times out", RequestsFetch::All, {"/ok", "/hang"}, false, false, {{"/ok", 1}, {"/hang", 1}}},
-        {"Any, a file address counts as failed", RequestsFetch::Any, {"file", "/ok"}, true, false, {{"/ok", 1}}},
-        {"a mode outside the five acts as All", static_cast<RequestsFetch>(7), {"/ok", "/error"}, false, false, {{"/ok", 1}, {"/error", 1}}},
+        {"Any, failing then answering",
+         RequestsFetch::Any,
+         {"/error", "/ok"},
+         true,
+         false,
+         {{"/error", 1}, {"/ok", 1}}},
+        {"All, failing then answering",
+         RequestsFetch::All,
+         {"/error", "/ok"},
+         false,
+         false,
+         {{"/error", 1}, {"/ok", 1}}},
+        {"Any stops at the first answer",
+         RequestsFetch::Any,
+         {"/ok", "/error"},
+         true,
+         false,
+         {{"/ok", 1}, {"/error", 0}}},
+        {"All, every address answers",
+         RequestsFetch::All,
+         {"/ok", "/redirect-ok"},
+         true,
+         false,
+         {{"/ok", 2}}},
+        {"Any, nothing answers",
+         RequestsFetch::Any,
+         {"refused", "/missing", "/error"},
+         false,
+         false,
+         {{"/missing", 1}, {"/error", 1}}},
+        {"Any, a hanging address times out",
+         RequestsFetch::Any,
+         {"/hang", "/ok"},
+         true,
+         false,
+         {{"/hang", 1}, {"/ok", 1}}},
+        {"All, a hanging address times out",
+         RequestsFetch::All,
+         {"/ok", "/hang"},
+         false,
+         false,
+         {{"/ok", 1}, {"/hang", 1}}},
+        {"Any, a file address counts as failed",
+         RequestsFetch::Any,
+         {"file", "/ok"},
+         true,
+         false,
+         {{"/ok", 1}}},
+        {"a mode outside the five acts as All",
+         static_cast<RequestsFetch>(7),
+         {"/ok", "/error"},
+         false,
+         false,
+         {{"/ok", 1}, {"/error", 1}}},
     };
     connection->m_requestTimeoutSeconds = 0.3f;
     for (const Case& c : cases) {
@@ -176,8 +226,9 @@ TEST_F(ConnectionFixture, ModesAgainstTheLoopbackServer) {
         connection->m_requestsFetch = c.mode;
         connection->m_webRequestAddressList.clear();
         for (const std::string& path : c.paths) {
-            connection->m_webRequestAddressList.push_back(
-                path == "refused" ? server.RefusedUrl() : path == "file" ? "file:///etc/hostname" : server.Url(path));
+            connection->m_webRequestAddressList.push_back(path == "refused" ? server.RefusedUrl()
+                                                          : path == "file"  ? "file:///etc/hostname"
+                                                                            : server.Url(path));
         }
         int calls = 0;
         std::optional<bool> answer;
@@ -212,15 +263,17 @@ TEST_F(ConnectionFixture, LogsOneLinePerRequestWhenAskedTo) {
     connection->CheckInternetConnection([&](bool connected) { answer = connected; });
     ASSERT_TRUE(FramesUntil([&] { return answer.has_value(); }));
     const std::string tag = "<b><color=#336699FF>[ConnectionController]</color></b> ";
-    EXPECT_EQ(ConnectionLines(), (std::vector<std::string>{tag + "Connection fail (" + server.Url("/error") + ")"}));
+    EXPECT_EQ(ConnectionLines(),
+              (std::vector<std::string>{tag + "Connection fail (" + server.Url("/error") + ")"}));
 
     logger.ClearRecent();
     connection->m_webRequestAddressList = {server.Url("/error"), server.Url("/ok")};
     answer.reset();
     connection->CheckInternetConnection([&](bool connected) { answer = connected; });
     ASSERT_TRUE(FramesUntil([&] { return answer.has_value(); }));
-    EXPECT_EQ(ConnectionLines(), (std::vector<std::string>{tag + "Connection fail (" + server.Url("/error") + ")",
-                                                           tag + "Connection success (" + server.Url("/ok") + ")"}));
+    EXPECT_EQ(ConnectionLines(),
+              (std::vector<std::string>{tag + "Connection fail (" + server.Url("/error") + ")",
+                                        tag + "Connection success (" + server.Url("/ok") + ")"}));
 }
 
 TEST_F(ConnectionFixture, InfiniteConnectionNeverAnswersAndLeavesNothingRunning) {
@@ -246,11 +299,13 @@ TEST_F(ConnectionFixture, ASecondCheckJoinsTheRunningOne) {
     connection->m_requestsFetch = RequestsFetch::All;
     connection->m_webRequestAddressList = {server.Url("/ok")};
     std::vector<std::string> answers;
-    connection->CheckInternetConnection([&](bool connected) { answers.push_back(connected ? "first:on" : "first:off"); });
+    connection->CheckInternetConnection(
+        [&](bool connected) { answers.push_back(connected ? "first:on" : "first:off"); });
     EXPECT_TRUE(connection->IsChecking());
     // Even a changed mode does not start a second set of requests while one runs.
     connection->m_requestsFetch = RequestsFetch::NoConnection;
-    connection->CheckInternetConnection([&](bool connected) { answers.push_back(connected ? "second:on" : "second:off"); });
+    connection->CheckInternetConnection(
+        [&](bool connected) { answers.push_back(connected ? "second:on" : "second:off"); });
     EXPECT_TRUE(answers.empty());
     ASSERT_TRUE(FramesUntil([&] { return answers.size() == 2; }));
     EXPECT_EQ(answers, (std::vector<std::string>{"first:on", "second:on"}));
@@ -381,16 +436,24 @@ TEST(ConnectionSettings, BrokenDocumentsAreRejectedWithFieldAndReason) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{", "connection.json"},
         {R"([])", "expected an object"},
-        {R"({"RequestsFetch": "Some", )" + good + R"(, "WebRequestAddressList": []})", "RequestsFetch: \"Some\" is not one of"},
+        {R"({"RequestsFetch": "Some", )" + good + R"(, "WebRequestAddressList": []})",
+         "RequestsFetch: \"Some\" is not one of"},
         {R"({"RequestsFetch": 1, )" + good + R"(, "WebRequestAddressList": []})", "RequestsFetch"},
         {R"({)" + good + R"(, "WebRequestAddressList": []})", "RequestsFetch: missing"},
-        {R"({"RequestsFetch": "Any", )" + good + R"(, "WebRequestAddressList": []})", "WebRequestAddressList: mode Any needs at least one address"},
-        {R"({"RequestsFetch": "All", )" + good + R"(, "WebRequestAddressList": []})", "mode All needs at least one address"},
-        {R"({"RequestsFetch": "Any", )" + good + R"(, "WebRequestAddressList": ["file:///etc/passwd"]})", "WebRequestAddressList[0]: \"file:///etc/passwd\" is not an http or https address"},
-        {R"({"RequestsFetch": "Any", )" + good + R"(, "WebRequestAddressList": [3]})", "WebRequestAddressList[0]"},
-        {R"({"RequestsFetch": "Any", "LogConnectionEvents": false, "RequestTimeoutSeconds": 0, "WebRequestAddressList": ["http://a/"]})", "RequestTimeoutSeconds: must be above 0"},
-        {R"({"RequestsFetch": "Any", "LogConnectionEvents": false, "RequestTimeoutSeconds": 600, "WebRequestAddressList": ["http://a/"]})", "RequestTimeoutSeconds"},
-        {R"({"RequestsFetch": "Any", )" + good + R"(, "WebRequestAddressList": ["http://a/"], "Mode": 1})", "Mode: unknown field"},
+        {R"({"RequestsFetch": "Any", )" + good + R"(, "WebRequestAddressList": []})",
+         "WebRequestAddressList: mode Any needs at least one address"},
+        {R"({"RequestsFetch": "All", )" + good + R"(, "WebRequestAddressList": []})",
+         "mode All needs at least one address"},
+        {R"({"RequestsFetch": "Any", )" + good + R"(, "WebRequestAddressList": ["file:///etc/passwd"]})",
+         "WebRequestAddressList[0]: \"file:///etc/passwd\" is not an http or https address"},
+        {R"({"RequestsFetch": "Any", )" + good + R"(, "WebRequestAddressList": [3]})",
+         "WebRequestAddressList[0]"},
+        {R"({"RequestsFetch": "Any", "LogConnectionEvents": false, "RequestTimeoutSeconds": 0, "WebRequestAddressList": ["http://a/"]})",
+         "RequestTimeoutSeconds: must be above 0"},
+        {R"({"RequestsFetch": "Any", "LogConnectionEvents": false, "RequestTimeoutSeconds": 600, "WebRequestAddressList": ["http://a/"]})",
+         "RequestTimeoutSeconds"},
+        {R"({"RequestsFetch": "Any", )" + good + R"(, "WebRequestAddressList": ["http://a/"], "Mode": 1})",
+         "Mode: unknown field"},
     };
     for (const auto& [text, fragment] : cases) {
         try {
@@ -403,7 +466,8 @@ TEST(ConnectionSettings, BrokenDocumentsAreRejectedWithFieldAndReason) {
         }
     }
     // NoConnectionRequired and NoConnection need no addresses.
-    EXPECT_NO_THROW(Economy::ParseConnectionSettings(
-        R"({"RequestsFetch": "NoConnection", )" + good + R"(, "WebRequestAddressList": []})", "connection.json"));
+    EXPECT_NO_THROW(Economy::ParseConnectionSettings(R"({"RequestsFetch": "NoConnection", )" + good +
+                                                         R"(, "WebRequestAddressList": []})",
+                                                     "connection.json"));
     EXPECT_THROW(Economy::ReadConnectionSettings("/nonexistent/connection.json"), Engine::JsonFormatError);
 }
