@@ -134,7 +134,11 @@ void HttpClient::DeliverCompleted() {
         Callback callback = std::move(it->second);
         m_callbacks.erase(it);
         if (callback) {
+            const std::weak_ptr<int> life = m_life;
             callback(entry.result);
+            if (life.expired()) {
+                return; // the callback destroyed this client; the rest go with it
+            }
         }
     }
 }

@@ -61,7 +61,8 @@ struct HttpClientOptions {
 bool IsHttpUrl(const std::string& url);
 
 // The libcurl implementation. Destroying the client aborts every transfer,
-// joins its workers and drops every callback that has not run.
+// joins its workers and drops every callback that has not run (a callback may
+// destroy the client; the answers still waiting in that delivery are dropped).
 class HttpClient final : public IHttpClient {
 public:
     explicit HttpClient(HttpClientOptions options = {});
@@ -90,6 +91,8 @@ private:
 
     HttpClientOptions m_options;
     HttpRequestId m_nextId = 1;
+    // Lets DeliverCompleted notice a callback that destroyed the client.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
     // Owner thread only: the callbacks of the requests not delivered yet.
     std::unordered_map<HttpRequestId, Callback> m_callbacks;
 

@@ -188,3 +188,22 @@ TEST_F(HttpClientFixture, DestroyingTheClientAbortsTransfersAndDropsTheirCallbac
     } // joins the workers at once, without waiting for the timeout
     EXPECT_FALSE(answered);
 }
+
+TEST_F(HttpClientFixture, ACallbackMayDestroyTheClient) {
+    auto client = std::make_unique<HttpClient>(WithTimeout(std::chrono::seconds(5)));
+    int calls = 0;
+    for (int i = 0; i < 2; ++i) {
+        client->Get(server.Url("/ok"), [&](const HttpResult&) {
+            ++calls;
+            client.reset();
+        });
+    }
+    ASSERT_TRUE(WaitForHits(server, "/ok", 2));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (client && std::chrono::steady_clock::now() < deadline) {
+        client->DeliverCompleted();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(client);
+    EXPECT_EQ(calls, 1);
+}
