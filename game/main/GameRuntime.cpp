@@ -8,6 +8,8 @@
 #include "engine/tween/SceneTweens.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/data/DataController.h"
+#include "game/economy/connection/ConnectionController.h"
+#include "game/economy/connection/ConnectionSettings.h"
 #include "game/levels/catalog/LevelsConfig.h"
 #include "game/presentation/audio/AudioDatabase.h"
 #include "game/presentation/audio/AudioSetup.h"
@@ -88,6 +90,7 @@ GameRuntime::GameRuntime(GameOptions options)
     AddController<Controllers::ParticlesController>("ParticlesController");
     AddController<Controllers::MainGameController>("MainGameController");
     m_uiController = &AddController<Controllers::UIController>("UIController");
+    m_connectionController = &AddController<Controllers::ConnectionController>("ConnectionController");
     if (m_options.stateMachine) {
         m_stateController = &AddController<Controllers::StateController>("StateController");
         m_bootstrap = &States::CreateStateMachine(*m_scene, *m_stateController);
@@ -204,6 +207,8 @@ void GameRuntime::LoadCatalogue() {
     const auto catalogue = Levels::ReadCatalogueFile(m_options.contentDir / "levels" / "catalogue.json");
     Levels::FillLevelsConfig(*m_levelsConfig, catalogue,
                              [this](Engine::SceneObject& root, std::string_view kind) { DressObject(root, kind); });
+    Economy::ApplyConnectionSettings(Economy::ReadConnectionSettings(m_options.contentDir / "connection.json"),
+                                     *m_connectionController);
 }
 
 // The real camera and one virtual camera per camera place, each allowing the

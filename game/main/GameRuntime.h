@@ -18,6 +18,7 @@ class BaseController;
 class AudioController;
 class CameraController;
 class UIController;
+class ConnectionController;
 } // namespace Controllers
 namespace Configs {
 class ConfigAsset;
@@ -94,7 +95,8 @@ public:
     GameRuntime& operator=(const GameRuntime&) = delete;
 
     // Reads the level catalogue and every level file of the content folder
-    // (before Boot, so that fresh progress covers every level). Throws on a broken file.
+    // (before Boot, so that fresh progress covers every level), and the
+    // connectivity check's settings (connection.json). Throws on a broken file.
     void LoadCatalogue();
     // Installs the bindings and injects the scene (every controller runs
     // Initialize). Without the state machine the templates load here too; with
@@ -152,6 +154,7 @@ private:
     Scripts::Configs::LevelsConfig* m_levelsConfig = nullptr;
     Scripts::Controllers::AudioController* m_audioController = nullptr;
     Scripts::Controllers::UIController* m_uiController = nullptr;
+    Scripts::Controllers::ConnectionController* m_connectionController = nullptr;
     Engine::Assets::AssetStore* m_assetStore = nullptr;
     std::unique_ptr<Scripts::Assets::AssetDatabase> m_assetDatabase;
     Scripts::Configs::UtilityConfig* m_utilityConfig = nullptr;
