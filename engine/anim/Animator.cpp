@@ -1,15 +1,15 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
-
-#include "engine/anim/AnimatorSystem.h"
-#include "engine/core/Logger.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
 
 namespace Tolvane::Engine::Anim {
 
@@ -73,7 +73,9 @@ Animator::~Animator() {
     }
 }
 
-void Animator::OnEnable() { InstallAnimatorSystem(GetScene()).Register(*this); }
+void Animator::OnEnable() {
+    InstallAnimatorSystem(GetScene()).Register(*this);
+}
 
 void Animator::OnDisable() {
     if (m_system != nullptr) {
@@ -128,7 +130,8 @@ Animator::Value* Animator::Slot(std::string_view name, ParameterType type, const
     return const_cast<Value*>(std::as_const(*this).Slot(name, type, operation));
 }
 
-const Animator::Value* Animator::Slot(std::string_view name, ParameterType type, const char* operation) const {
+const Animator::Value* Animator::Slot(std::string_view name, ParameterType type,
+                                      const char* operation) const {
     if (!m_controller) {
         Warn(std::string(operation) + "(\"" + std::string(name) + "\") with no controller");
         return nullptr;
@@ -501,7 +504,8 @@ void Animator::FireEvents(double from, double to, bool includeFrom) {
     }
     const std::uint64_t serial = m_serial;
     for (const std::string* name : due) {
-        if (!IsAlive() || serial != m_serial) {
+        // A handler that left the node (or asked to) ends the old node's events.
+        if (!IsAlive() || serial != m_serial || m_pendingPlay) {
             return;
         }
         OnAnimationEvent.Invoke(*name);
@@ -544,7 +548,9 @@ void Animator::Request(std::string_view nodeName, float normalizedTime, float fa
     RunPendingPlays();
 }
 
-void Animator::Play(std::string_view nodeName, float normalizedTime) { Request(nodeName, normalizedTime, 0.0f); }
+void Animator::Play(std::string_view nodeName, float normalizedTime) {
+    Request(nodeName, normalizedTime, 0.0f);
+}
 
 void Animator::CrossFade(std::string_view nodeName, float duration, float normalizedTime) {
     Request(nodeName, normalizedTime, std::max(duration, 0.0f));

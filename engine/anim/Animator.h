@@ -1,18 +1,18 @@
 // The component that runs an AnimatorController graph on its scene object and plays the nodes' clips.
 #pragma once
 
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Clip.h"
+#include "engine/anim/StateBehaviour.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/anim/AnimatorController.h"
-#include "engine/anim/Clip.h"
-#include "engine/anim/StateBehaviour.h"
-#include "engine/core/Component.h"
-#include "engine/core/Event.h"
 
 namespace Tolvane::Engine::Anim {
 
@@ -159,7 +159,7 @@ private:
     int m_startNode = -1; // node the first update enters (-1: the controller's entry)
     float m_startNormalized = 0.0f;
     float m_startFade = 0.0f;
-    double m_time = 0.0; // seconds played in the current node (clip time, unwrapped)
+    double m_time = 0.0;        // seconds played in the current node (clip time, unwrapped)
     std::uint64_t m_serial = 0; // counts node entries
     ClipBinding m_binding;
     float m_fadeDuration = 0.0f;

@@ -75,7 +75,9 @@ TransitionBuilder& TransitionBuilder::CanTransitionToSelf(bool allowed) {
     return *this;
 }
 
-void AnimatorController::AddParameter(std::string name, ParameterType type) { Require(name, type); }
+void AnimatorController::AddParameter(std::string name, ParameterType type) {
+    Require(name, type);
+}
 
 int AnimatorController::Require(std::string_view name, ParameterType type) {
     if (auto it = m_parameterIndex.find(name); it != m_parameterIndex.end()) {

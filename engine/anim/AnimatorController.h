@@ -1,6 +1,9 @@
 // The graph asset an Animator runs: parameters, nodes with clips and behaviours, transitions.
 #pragma once
 
+#include "engine/anim/Clip.h"
+#include "engine/anim/StateBehaviour.h"
+
 #include <deque>
 #include <functional>
 #include <map>
@@ -8,9 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/anim/Clip.h"
-#include "engine/anim/StateBehaviour.h"
 
 namespace Tolvane::Engine::Anim {
 
@@ -28,8 +28,8 @@ struct Parameter {
 };
 
 struct Condition {
-    int parameter = -1;   // index into the controller's parameters
-    ParameterType type;   // of that parameter
+    int parameter = -1; // index into the controller's parameters
+    ParameterType type; // of that parameter
     CompareOp op = CompareOp::Equals;
     bool boolValue = true;
     int intValue = 0;
@@ -75,7 +75,8 @@ public:
 
 private:
     friend class AnimatorController;
-    TransitionBuilder(AnimatorController& owner, int from, int to) : m_owner(&owner), m_from(from), m_to(to) {}
+    TransitionBuilder(AnimatorController& owner, int from, int to)
+        : m_owner(&owner), m_from(from), m_to(to) {}
 
     AnimatorController* m_owner;
     int m_from;
@@ -138,7 +139,9 @@ public:
     const std::deque<TransitionBuilder>& Transitions() const { return m_transitions; }
     // Indices into Transitions() of the transitions tried from `node`, in order:
     // the node's own and those from AnyState.
-    const std::vector<int>& TransitionsFrom(int node) const { return m_candidates.at(static_cast<size_t>(node)); }
+    const std::vector<int>& TransitionsFrom(int node) const {
+        return m_candidates.at(static_cast<size_t>(node));
+    }
 
 private:
     friend class TransitionBuilder;

@@ -1,9 +1,9 @@
 #include "engine/anim/AnimatorSystem.h"
 
-#include <memory>
-
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
+
+#include <memory>
 
 namespace Tolvane::Engine::Anim {
 

@@ -1,18 +1,28 @@
 #include "engine/anim/Clip.h"
 
-#include <cmath>
-
 #include "engine/core/SceneObject.h"
+
+#include <cmath>
 
 namespace Tolvane::Engine::Anim {
 
 namespace {
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
-Color Lerp(const Color& a, const Color& b, float t) { return LerpColor(a, b, t); }
-Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) { return glm::slerp(a, b, t); }
-int Lerp(int a, int, float) { return a; }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * t;
+}
+Color Lerp(const Color& a, const Color& b, float t) {
+    return LerpColor(a, b, t);
+}
+Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
+    return glm::slerp(a, b, t);
+}
+int Lerp(int a, int, float) {
+    return a;
+}
 
 } // namespace
 
@@ -70,7 +80,8 @@ float Clip::Length() const {
     return length;
 }
 
-Curve<Vector3>& Clip::AddTransformTrack(std::string path, TransformProperty property, Interpolation interpolation) {
+Curve<Vector3>& Clip::AddTransformTrack(std::string path, TransformProperty property,
+                                        Interpolation interpolation) {
     m_transformTracks.push_back(TransformTrack{std::move(path), property, Curve<Vector3>(interpolation)});
     return m_transformTracks.back().curve;
 }
@@ -81,17 +92,20 @@ Curve<Quaternion>& Clip::AddRotationTrack(std::string path, Interpolation interp
 }
 
 Curve<Color>& Clip::AddColorTrack(std::string path, Setter<Color> setter, Interpolation interpolation) {
-    m_colorTracks.push_back(PropertyTrack<Color>{std::move(path), std::move(setter), Curve<Color>(interpolation)});
+    m_colorTracks.push_back(
+        PropertyTrack<Color>{std::move(path), std::move(setter), Curve<Color>(interpolation)});
     return m_colorTracks.back().curve;
 }
 
 Curve<float>& Clip::AddFloatTrack(std::string path, Setter<float> setter, Interpolation interpolation) {
-    m_floatTracks.push_back(PropertyTrack<float>{std::move(path), std::move(setter), Curve<float>(interpolation)});
+    m_floatTracks.push_back(
+        PropertyTrack<float>{std::move(path), std::move(setter), Curve<float>(interpolation)});
     return m_floatTracks.back().curve;
 }
 
 Curve<int>& Clip::AddSpriteFrameTrack(std::string path, Setter<int> setter) {
-    m_spriteTracks.push_back(PropertyTrack<int>{std::move(path), std::move(setter), Curve<int>(Interpolation::Step)});
+    m_spriteTracks.push_back(
+        PropertyTrack<int>{std::move(path), std::move(setter), Curve<int>(Interpolation::Step)});
     return m_spriteTracks.back().curve;
 }
 
@@ -241,7 +255,8 @@ void ClipBinding::Apply(float localTime, float weight) const {
             continue;
         }
         Quaternion value = rotations[i].curve.Evaluate(localTime);
-        if (blending && rotations[i].curve.GetInterpolation() == Interpolation::Linear && i < m_rotationPose.size()) {
+        if (blending && rotations[i].curve.GetInterpolation() == Interpolation::Linear &&
+            i < m_rotationPose.size()) {
             value = glm::slerp(m_rotationPose[i], value, weight);
         }
         o->GetTransform().SetLocalRotation(value);

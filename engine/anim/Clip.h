@@ -1,6 +1,9 @@
 // Keyframe clips built in code: keyed tracks on transforms and properties, plus named events.
 #pragma once
 
+#include "engine/core/LifeToken.h"
+#include "engine/core/MathTypes.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -8,9 +11,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/LifeToken.h"
-#include "engine/core/MathTypes.h"
 
 namespace Tolvane::Engine {
 class SceneObject;
@@ -79,7 +79,8 @@ class Clip {
 public:
     template <class T> using Setter = std::function<void(SceneObject& target, T value)>;
 
-    explicit Clip(std::string name = {}, bool looping = false) : m_name(std::move(name)), m_looping(looping) {}
+    explicit Clip(std::string name = {}, bool looping = false)
+        : m_name(std::move(name)), m_looping(looping) {}
 
     const std::string& Name() const { return m_name; }
 
@@ -96,19 +97,23 @@ public:
     }
 
     // Track references stay valid while more tracks are added.
-    Curve<Vector3>& AddPositionTrack(std::string path = {}, Interpolation interpolation = Interpolation::Linear) {
+    Curve<Vector3>& AddPositionTrack(std::string path = {},
+                                     Interpolation interpolation = Interpolation::Linear) {
         return AddTransformTrack(std::move(path), TransformProperty::LocalPosition, interpolation);
     }
-    Curve<Vector3>& AddScaleTrack(std::string path = {}, Interpolation interpolation = Interpolation::Linear) {
+    Curve<Vector3>& AddScaleTrack(std::string path = {},
+                                  Interpolation interpolation = Interpolation::Linear) {
         return AddTransformTrack(std::move(path), TransformProperty::LocalScale, interpolation);
     }
-    Curve<Vector3>& AddEulerTrack(std::string path = {}, Interpolation interpolation = Interpolation::Linear) {
+    Curve<Vector3>& AddEulerTrack(std::string path = {},
+                                  Interpolation interpolation = Interpolation::Linear) {
         return AddTransformTrack(std::move(path), TransformProperty::LocalEulerAngles, interpolation);
     }
     Curve<Vector3>& AddTransformTrack(std::string path, TransformProperty property,
                                       Interpolation interpolation = Interpolation::Linear);
     // Local rotation as quaternions, blended along the shortest arc.
-    Curve<Quaternion>& AddRotationTrack(std::string path = {}, Interpolation interpolation = Interpolation::Linear);
+    Curve<Quaternion>& AddRotationTrack(std::string path = {},
+                                        Interpolation interpolation = Interpolation::Linear);
     Curve<Color>& AddColorTrack(std::string path, Setter<Color> setter,
                                 Interpolation interpolation = Interpolation::Linear);
     Curve<float>& AddFloatTrack(std::string path, Setter<float> setter,
