@@ -98,7 +98,7 @@ GameRuntime::GameRuntime(GameOptions options)
 
     // Config assets.
     AddConfig(std::make_unique<Configs::GameConfig>()).Debugging = m_options.debugging;
-    AddConfig(std::make_unique<Configs::BuildInfoConfig>(Configs::BuildInfoConfig::FromBuild()));
+    AddConfig(Configs::BuildInfoConfig::FromBuild());
     m_utilityConfig = &AddConfig(std::make_unique<Configs::UtilityConfig>());
     m_levelsConfig = &AddConfig(std::make_unique<Configs::LevelsConfig>());
     haptics.m_hapticsConfig = &AddConfig(std::make_unique<Configs::HapticsConfig>());
@@ -336,7 +336,7 @@ void GameRuntime::SetUpContinuePlay() {
     auto& tweens = m_scene->Service<Engine::Tweening::TweenEngine>();
     m_stateController->OnStateEntered.Subscribe(this, [this, &tweens](const std::string&, const std::string& to) {
         if (to == "PlayAwaitState") {
-            tweens.DelayedCall(0.6f, [this] {
+            tweens.DelayedCall(0.2f, [this] {
                 if (m_stateController->EnteredState() == "PlayAwaitState") {
                     const auto [chapter, level] = NextLevelToPlay();
                     StartLevel(chapter, level);

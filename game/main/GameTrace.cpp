@@ -42,15 +42,15 @@ GameTrace::GameTrace(GameRuntime& runtime, std::ostream& out) : m_runtime(runtim
         });
     }
     auto& bus = runtime.Container().Resolve<Engine::SignalBus>();
-    bus.Subscribe<ResourceSignal>(
-        [this](const ResourceSignal& signal) {
+    bus.Subscribe<Signals::ResourceSignal>(
+        [this](const Signals::ResourceSignal& signal) {
             Write("resource", {{"type", Engine::EnumName(signal.ResourceType)},
                                {"amount", signal.Amount},
                                {"visual", signal.VisualOnly}});
         },
         this);
-    bus.Subscribe<ChestSignal>(
-        [this](const ChestSignal& signal) {
+    bus.Subscribe<Signals::ChestSignal>(
+        [this](const Signals::ChestSignal& signal) {
             Write("chest", {{"type", Engine::EnumName(signal.ChestType)},
                             {"amount", signal.Amount},
                             {"visual", signal.VisualOnly}});
@@ -65,8 +65,8 @@ GameTrace::GameTrace(GameRuntime& runtime, std::ostream& out) : m_runtime(runtim
         if (States::BootstrapState* boot = runtime.Bootstrap()) {
             boot->OnSettingsApplied.Unsubscribe(this);
         }
-        bus.TryUnsubscribe<ResourceSignal>(this);
-        bus.TryUnsubscribe<ChestSignal>(this);
+        bus.TryUnsubscribe<Signals::ResourceSignal>(this);
+        bus.TryUnsubscribe<Signals::ChestSignal>(this);
     };
 }
 

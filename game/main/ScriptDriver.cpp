@@ -143,8 +143,8 @@ Engine::Vector2 ScriptDriver::ClickPoint(const std::string& name) {
         throw StepError{"this run has no interface"};
     }
     ui->UpdateLayout();
-    UIName* found = nullptr;
-    for (UIName* element : m_runtime.Scene().FindAll<UIName>(true)) {
+    UI::UIName* found = nullptr;
+    for (UI::UIName* element : m_runtime.Scene().FindAll<UI::UIName>(true)) {
         if (element->m_name == name) {
             // A shown one wins over a hidden one of the same name.
             if (found == nullptr || element->GetObject().ActiveInHierarchy()) {
@@ -209,7 +209,7 @@ void ScriptDriver::Swipe(float dx) {
 
 std::vector<std::string> ScriptDriver::ClickableNames() {
     std::vector<std::string> names;
-    for (UIName* element : m_runtime.Scene().FindAll<UIName>(false)) {
+    for (UI::UIName* element : m_runtime.Scene().FindAll<UI::UIName>(false)) {
         try {
             ClickPoint(element->m_name);
             names.push_back(element->m_name);

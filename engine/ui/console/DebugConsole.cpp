@@ -242,8 +242,9 @@ ImDrawData* DebugConsole::DrawData() const {
 void DebugConsole::BuildWindow() {
     const ImGuiIO& io = ImGui::GetIO();
     if (!m_open) {
-        // A small tab in the corner opens it (touch first: no keyboard needed).
-        ImGui::SetNextWindowPos(ImVec2(8, 8));
+        // A small tab in the top-right corner opens it (touch first: no
+        // keyboard needed); the top-left belongs to the game's return button.
+        ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 8, 8), ImGuiCond_Always, ImVec2(1, 0));
         ImGui::Begin("##console-tab", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing);

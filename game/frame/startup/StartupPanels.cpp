@@ -7,12 +7,12 @@
 
 namespace Tolvane::Scripts {
 
-Configs::BuildInfoConfig Configs::BuildInfoConfig::FromBuild() {
-    BuildInfoConfig info;
-    info.Version = Build::kVersion;
-    info.CommitHash = Build::kCommitHash;
-    info.BuildDateString = Build::kDate;
-    info.BuildTimeString = Build::kTime;
+std::unique_ptr<Configs::BuildInfoConfig> Configs::BuildInfoConfig::FromBuild() {
+    auto info = std::make_unique<BuildInfoConfig>();
+    info->Version = Build::kVersion;
+    info->CommitHash = Build::kCommitHash;
+    info->BuildDateString = Build::kDate;
+    info->BuildTimeString = Build::kTime;
     return info;
 }
 

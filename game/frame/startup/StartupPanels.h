@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/ObjectRef.h"
@@ -28,7 +29,7 @@ public:
     std::string BuildTimeString;
 
     // The values this executable was built with.
-    static BuildInfoConfig FromBuild();
+    static std::unique_ptr<BuildInfoConfig> FromBuild();
 };
 
 } // namespace Tolvane::Scripts::Configs

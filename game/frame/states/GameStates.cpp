@@ -51,7 +51,9 @@ Engine::Routine BootstrapState::BootRoutine() {
     }
     m_assetDatabase = std::make_unique<Assets::AssetDatabase>(*store);
     const Engine::Assets::AssetLoad load = m_assetDatabase->LoadAssets();
-    co_await Engine::WaitUntil{[load] { return load.IsDone(); }};
+    // A named awaitable: the compiler mishandles temporaries that capture inside co_await.
+    Engine::WaitUntil loaded{[&load] { return load.IsDone(); }};
+    co_await loaded;
     try {
         if (load.Failed()) {
             std::rethrow_exception(load.Error());

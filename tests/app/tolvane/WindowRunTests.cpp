@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,12 +42,12 @@ protected:
         return DecodePng(bytes);
     }
 
-    // Pixels of the top-left corner, where the console button sits, that are
+    // Pixels of the top-right corner, where the console button sits, that are
     // far darker than the sky behind it.
     static int DarkPixelsInCorner(const Image& image) {
         int dark = 0;
         for (int y = 0; y < 90 && y < image.height; ++y) {
-            for (int x = 0; x < 100 && x < image.width; ++x) {
+            for (int x = std::max(0, image.width - 100); x < image.width; ++x) {
                 const std::uint8_t* p = image.At(x, y);
                 if (p[0] + p[1] + p[2] < 3 * 70) {
                     ++dark;
