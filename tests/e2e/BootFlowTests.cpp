@@ -1,0 +1,164 @@
+// The game's frame from start-up: boot, loading screen (with and without a
+// connection), the level screen and its ways out, and the back key.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "engine/platform/HeadlessPlatform.h"
+#include "game/economy/connection/ConnectionController.h"
+#include "game/frame/AnimatorWrapper.h"
+#include "game/frame/StateController.h"
+#include "game/frame/startup/StartupPanels.h"
+#include "game/levels/format/LevelReader.h"
+#include "game/levels/play/LevelBuilder.h"
+#include "game/levels/play/LevelObject.h"
+#include "game/levels/play/MainGameController.h"
+#include "game/main/BackAction.h"
+#include "game/main/GameRuntime.h"
+#include "game/main/GameView.h"
+#include "game/main/ScriptDriver.h"
+#include "game/ui/UIController.h"
+#include "game/ui/panels/SharedPanels.h"
+#include "tests/e2e/Fixtures.h"
+
+using namespace Tolvane;
+using namespace Tolvane::Scripts;
+
+namespace {
+
+// A whole game with the state machine on a one-level catalogue, headless.
+class BootFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Game::GameOptions options;
+        options.sound = false;
+        options.stateMachine = true;
+        options.dataDir = std::filesystem::temp_directory_path() / ("tolvane-boot-" + std::to_string(::getpid()));
+        options.fixedClockTicks = 638'000'000'000'000'000LL;
+        std::filesystem::remove_all(options.dataDir);
+        m_folder = options.dataDir;
+        runtime = std::make_unique<Game::GameRuntime>(options);
+        runtime->Logger().SetEcho(false);
+        Levels::FillLevelsConfigWithLevel(runtime->Levels(), Testing::ParseFixture(Testing::kOnePush));
+    }
+    void TearDown() override {
+        driver.reset();
+        view.reset();
+        platform.reset();
+        runtime.reset();
+        std::filesystem::remove_all(m_folder);
+    }
+    void Start() {
+        runtime->Boot();
+        platform = std::make_unique<Engine::HeadlessPlatform>(runtime->Scene());
+        // The view routes the touch into the interface, as the runner's does.
+        view = std::make_unique<Game::GameView>(*runtime);
+        driver = std::make_unique<Game::ScriptDriver>(*runtime, *platform, Engine::Vector2{540, 960}, nullptr);
+    }
+    // Runs script lines; fails the test with the driver's message.
+    void Run(const std::string& lines) {
+        std::istringstream script(lines);
+        std::ostringstream out, err;
+        ASSERT_EQ(driver->Run(script, "test", out, err), 0) << err.str();
+    }
+    Controllers::StateController& States() { return *runtime->States(); }
+    Controllers::MainGameController& Game() { return runtime->Controller<Controllers::MainGameController>(); }
+    template <class T> T* Panel() { return runtime->Controller<Controllers::UIController>().GetPanel<T>(); }
+
+    std::unique_ptr<Game::GameRuntime> runtime;
+    std::unique_ptr<Engine::HeadlessPlatform> platform;
+    std::unique_ptr<Game::GameView> view;
+    std::unique_ptr<Game::ScriptDriver> driver;
+    std::filesystem::path m_folder;
+};
+
+TEST_F(BootFlow, WithoutAConnectionTheLoadingScreenOffersARetryAndWaits) {
+    Start();
+    auto& connection = runtime->Controller<Controllers::ConnectionController>();
+    connection.m_requestsFetch = Enums::RequestsFetch::NoConnection;
+    Run("until-state LoadingScreenState 5\nwait 5\n");
+    EXPECT_EQ(States().EnteredState(), "LoadingScreenState") << "the game left without a connection";
+    auto* loading = Panel<UI::Panels::LoadingPanel>();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_TRUE(loading->m_retryPanel->ActiveInHierarchy());
+    // A retry that finds a connection leads on to the map.
+    connection.m_requestsFetch = Enums::RequestsFetch::NoConnectionRequired;
+    Run("click LoadingPanel/retryButton\nuntil-state PlayAwaitState 5\n");
+    EXPECT_EQ(Panel<UI::Panels::LoadingPanel>(), nullptr);
+}
+
+TEST_F(BootFlow, TheLevelScreenShowsItsPanelsAndItsReturnLeavesNoLevelBehind) {
+    runtime->BootIntoLevel(0, 0);
+    Start();
+    Run("until-state MainGameState 2\nwait 2\n");
+    EXPECT_NE(Panel<UI::Panels::ReturnPanel>(), nullptr);
+    ASSERT_NE(Game().CurrentLevelObject(), nullptr);
+    Run("click ReturnPanel/returnButton\nuntil-state PlayAwaitState 2\nwait 0.5\n");
+    EXPECT_EQ(Game().CurrentLevelObject(), nullptr);
+    EXPECT_TRUE(runtime->Scene().FindAll<LevelObject>(true).empty());
+    EXPECT_EQ(Panel<UI::Panels::ReturnPanel>(), nullptr);
+}
+
+TEST_F(BootFlow, AFinishedLevelAsksForTheLevelCompleteScreenOnce) {
+    runtime->BootIntoLevel(0, 0);
+    Start();
+    Run("until-state MainGameState 2\nwait 2\ntap-cell 0:1:0\nuntil-state LevelCompleteState 20\n");
+    EXPECT_EQ(Panel<UI::Panels::ReturnPanel>(), nullptr);
+    // The home way out clears the level at once.
+    States().SetState("PlayAwaitState");
+    Run("until-state PlayAwaitState 1\n");
+    EXPECT_EQ(Game().CurrentLevelObject(), nullptr);
+}
+
+TEST_F(BootFlow, LeavingDuringTheDecorationLeavesNoPendingRequest) {
+    runtime->BootIntoLevel(0, 0);
+    Start();
+    Run("until-state MainGameState 2\nwait 2\ntap-cell 0:1:0\n");
+    // Leave the moment the level is complete, while it is being decorated.
+    ASSERT_TRUE(platform->StepUntil([&] { return Game().CurrentLevelObject() == nullptr || !Game().IsTimerRunning(); }, 10));
+    Run("back\nuntil-state PlayAwaitState 1\nwait 10\n");
+    EXPECT_EQ(States().EnteredState(), "PlayAwaitState");
+    auto* animator = States().m_animatorWrapper->Animator();
+    EXPECT_FALSE(animator->IsTriggerSet("LevelCompleteState"));
+}
+
+TEST_F(BootFlow, TheBackKeyReturnsFromALevelThenAsksBeforeLeavingTheGame) {
+    runtime->BootIntoLevel(0, 0);
+    Start();
+    Run("until-state MainGameState 2\nwait 1\nback\nuntil-state PlayAwaitState 1\n");
+    Game::BackAction back(*runtime);
+    EXPECT_EQ(back.Press(), Game::BackAction::Result::AskedToQuit);
+    Run("wait 0.5\n");
+    EXPECT_NE(Panel<UI::Panels::ConfirmationPanel>(), nullptr);
+    // Back again closes the question; the game stays.
+    EXPECT_EQ(back.Press(), Game::BackAction::Result::ClosedDialog);
+    EXPECT_FALSE(back.QuitRequested());
+    Run("wait 0.5\n");
+    // Asked again and answered yes, the game may close.
+    back.Press();
+    Run("wait 0.5\nclick ConfirmationPanel/yesButton\n");
+    EXPECT_TRUE(back.QuitRequested() || driver->QuitRequested());
+}
+
+TEST(LoadingPanelVersion, FormatsTheFourBuildStrings) {
+    Configs::BuildInfoConfig info;
+    info.Version = "1.2.3";
+    info.CommitHash = "abc1234";
+    info.BuildDateString = "2026-12-25";
+    info.BuildTimeString = "21:00";
+    const std::pair<const char*, const char*> cases[] = {
+        {"v{0} · {1} · {2} {3}", "v1.2.3 · abc1234 · 2026-12-25 21:00"},
+        {"{3}{2}{1}{0}", "21:002026-12-25abc12341.2.3"},
+        {"no arguments", "no arguments"},
+        {"{4} {x} {", "{4} {x} {"},
+    };
+    for (const auto& [format, expected] : cases) {
+        EXPECT_EQ(UI::Panels::LoadingPanel::FormatVersion(format, info), expected) << format;
+    }
+}
+
+} // namespace
