@@ -21,10 +21,12 @@ void NotificationController::ShowNotification(const std::string& message, float 
     UI::Panels::NotificationPanel* panel = UIController->GetPanel<UI::Panels::NotificationPanel>();
     if (panel == nullptr) {
         panel = UIController->ShowPanel<UI::Panels::NotificationPanel>(false);
-    }
-    if (panel == nullptr) {
-        // Only when the manager refuses a second panel that it no longer lists.
-        return;
+        if (panel == nullptr) {
+            // Only when the manager refuses a second panel that it no longer lists.
+            return;
+        }
+        m_ownPanel = panel;
+        panel->OnEmptied.Subscribe(this, [this] { CloseOwnPanel(); });
     }
     panel->ShowNotification(message, lifetime);
     if (AudioController) {
@@ -33,6 +35,15 @@ void NotificationController::ShowNotification(const std::string& message, float 
                               Engine::Vector3(0.0f), pitch);
     }
     OnNotificationShown.Invoke(message, lifetime);
+}
+
+void NotificationController::CloseOwnPanel() {
+    UI::Panels::NotificationPanel* own = m_ownPanel.Get();
+    m_ownPanel = nullptr;
+    // Only when the panel on the manager's list is still the one opened here.
+    if (own != nullptr && UIController->GetPanel<UI::Panels::NotificationPanel>() == own) {
+        UIController->HidePanel<UI::Panels::NotificationPanel>(false);
+    }
 }
 
 } // namespace Tolvane::Scripts::Controllers

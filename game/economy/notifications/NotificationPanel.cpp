@@ -27,6 +27,12 @@ void NotificationPanel::ShowNotification(const std::string& message, float lifet
         GetScene().Destroy(created);
         throw std::logic_error("NotificationPanel: the notification template has no PopUp on its root");
     }
+    Engine::ObjectRef<NotificationPanel> self(this);
+    popUp->OnGone.Subscribe([self] {
+        if (NotificationPanel* panel = self.Get()) {
+            panel->OnEmptied.Invoke();
+        }
+    });
     popUp->Initialize(message, lifetime);
     RebuildLayout();
 }

@@ -2,6 +2,7 @@
 
 // The overlay that holds the pop-up on screen (at most one at a time).
 
+#include "engine/core/Event.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/UIPanel.h"
@@ -30,6 +31,9 @@ public:
 
     // The pop-up on screen, or none.
     PopUp* CurrentPopUp() const;
+
+    // Raised when the pop-up on screen has faded out and none is left.
+    Engine::Event<> OnEmptied;
 };
 
 } // namespace Tolvane::Scripts::UI::Panels

@@ -34,10 +34,11 @@ void PopUp::Leave() {
     if (FadeTextUIAnimator* words = m_fadeTextUIAnimator.Get()) {
         words->Hide(nullptr, 0.0f);
     }
-    Engine::ObjectRef<Engine::SceneObject> self(&GetObject());
+    Engine::ObjectRef<PopUp> self(this);
     auto destroy = [self] {
-        if (Engine::SceneObject* object = self.Get()) {
-            object->GetScene().Destroy(object);
+        if (PopUp* popUp = self.Get()) {
+            popUp->OnGone.Invoke();
+            popUp->GetScene().Destroy(popUp->GetObject());
         }
     };
     if (FadeUIAnimator* backing = m_fadeUIAnimator.Get()) {

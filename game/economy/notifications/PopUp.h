@@ -4,6 +4,7 @@
 // lifetime, fades out and removes itself.
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Text.h"
@@ -29,6 +30,10 @@ public:
     float Lifetime() const { return m_lifetime; }
     // Whether its lifetime is over and it is fading out.
     bool IsLeaving() const { return m_leaving; }
+
+    // Raised when it has faded out, right before it destroys itself (not when
+    // a newer pop-up replaces it).
+    Engine::Event<> OnGone;
 
 private:
     Engine::Routine Live(float lifetime);

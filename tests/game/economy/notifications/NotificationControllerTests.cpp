@@ -51,7 +51,8 @@ TEST_F(NotificationControllerTest, APopUpByTypeShowsTheFirstRecordsTextForItsLif
         StepSeconds(0.5f);
         EXPECT_FALSE(ref);
         EXPECT_EQ(Current(), nullptr);
-        EXPECT_EQ(PopUpsInContainer(), 0u);
+        // The panel opened for it closes with it.
+        EXPECT_EQ(Panel(), nullptr);
     }
 }
 
@@ -78,6 +79,10 @@ TEST_F(NotificationControllerTest, APanelOpenedByTheScreenIsTheOneThatShowsIt) {
     EXPECT_EQ(controller->Panels().Count(), 1u);
     EXPECT_EQ(opened->CurrentPopUp(), Current());
     EXPECT_EQ(Current()->Message(), "Tab closed");
+    // The screen's panel stays when the pop-up has gone.
+    StepSeconds(2.5f);
+    EXPECT_EQ(Current(), nullptr);
+    EXPECT_EQ(Panel(), opened);
 }
 
 TEST_F(NotificationControllerTest, ASecondPopUpReplacesTheFirstAtOnceAndKeepsItsOwnLifetime) {
@@ -95,9 +100,10 @@ TEST_F(NotificationControllerTest, ASecondPopUpReplacesTheFirstAtOnceAndKeepsIts
     StepSeconds(1.0f);
     ASSERT_TRUE(second);
     EXPECT_FALSE(second->IsLeaving());
+    EXPECT_NE(Panel(), nullptr);
     StepSeconds(1.5f);
     EXPECT_FALSE(second);
-    EXPECT_EQ(PopUpsInContainer(), 0u);
+    EXPECT_EQ(Panel(), nullptr);
 }
 
 TEST_F(NotificationControllerTest, APopUpFadesInFromNothingAndOutBeforeItGoes) {
