@@ -5,11 +5,17 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/TouchInput.h"
 #include "engine/services/Clock.h"
+#include "engine/services/LocalNotifications.h"
 #include "engine/tween/SceneTweens.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/data/DataController.h"
 #include "game/economy/connection/ConnectionController.h"
 #include "game/economy/connection/ConnectionSettings.h"
+#include "game/economy/notifications/NotificationController.h"
+#include "game/economy/notifications/NotificationTemplates.h"
+#include "game/economy/notifications/NotificationsConfig.h"
+#include "game/economy/notifications/PopUpConfig.h"
+#include "game/economy/notifications/PushNotificationsController.h"
 #include "game/levels/catalog/LevelsConfig.h"
 #include "game/presentation/audio/AudioDatabase.h"
 #include "game/presentation/audio/AudioSetup.h"
@@ -62,6 +68,8 @@ GameRuntime::GameRuntime(GameOptions options)
     } else {
         m_scene->AddService<Engine::Clock>(std::make_unique<Engine::SystemClock>());
     }
+    // Reminders scheduled while the game runs go off in it (and in the log).
+    Engine::DesktopLocalNotifications::Install(*m_scene);
     auto& tweens = Engine::Tweening::InstallTweenEngine(*m_scene);
     // The boot flow runs tweens on real time unless a tween asks otherwise.
     tweens.SetDefaultUnscaledTime(true);
@@ -95,12 +103,17 @@ GameRuntime::GameRuntime(GameOptions options)
         m_stateController = &AddController<Controllers::StateController>("StateController");
         m_bootstrap = &States::CreateStateMachine(*m_scene, *m_stateController);
     }
+    AddController<Controllers::NotificationController>("NotificationController");
+    AddController<Controllers::PushNotificationsController>("PushNotificationsController");
 
     // Config assets.
     AddConfig(std::make_unique<Configs::GameConfig>()).Debugging = m_options.debugging;
     AddConfig(Configs::BuildInfoConfig::FromBuild());
     m_utilityConfig = &AddConfig(std::make_unique<Configs::UtilityConfig>());
     m_levelsConfig = &AddConfig(std::make_unique<Configs::LevelsConfig>());
+    AddConfig(Configs::LoadPopUpConfig());
+    AddConfig(Configs::LoadNotificationsConfig());
+    UI::RegisterNotificationTemplates(*m_assetStore, *m_utilityConfig);
     haptics.m_hapticsConfig = &AddConfig(std::make_unique<Configs::HapticsConfig>());
     Levels::FillDecorations(AddConfig(std::make_unique<Configs::DecorationsConfig>()));
     GridObjects::InstallGridTemplates(*m_utilityConfig);

@@ -6,6 +6,7 @@
 #include "engine/di/SignalBus.h"
 #include "game/frame/Signals.h"
 #include "game/data/DataController.h"
+#include "game/economy/notifications/NotificationController.h"
 #include "game/frame/StateController.h"
 #include "game/frame/states/GameStates.h"
 #include "game/presentation/audio/AudioController.h"
@@ -41,6 +42,10 @@ GameTrace::GameTrace(GameRuntime& runtime, std::ostream& out) : m_runtime(runtim
                                {"shadows", data.ShadowsEnabled}});
         });
     }
+    auto& notifications = runtime.Controller<Controllers::NotificationController>();
+    notifications.OnNotificationShown.Subscribe(this, [this](const std::string& text, float) {
+        Write("popup", {{"text", text}});
+    });
     auto& bus = runtime.Container().Resolve<Engine::SignalBus>();
     bus.Subscribe<Signals::ResourceSignal>(
         [this](const Signals::ResourceSignal& signal) {
@@ -56,12 +61,13 @@ GameTrace::GameTrace(GameRuntime& runtime, std::ostream& out) : m_runtime(runtim
                             {"visual", signal.VisualOnly}});
         },
         this);
-    m_unsubscribe = [this, &runtime, &ui, &bus, &audio] {
+    m_unsubscribe = [this, &runtime, &ui, &bus, &audio, &notifications] {
         if (Controllers::StateController* states = runtime.States()) {
             states->OnStateEntered.Unsubscribe(this);
         }
         ui.OnPanelVisibilityChanged.Unsubscribe(this);
         audio.OnPlayRequested.Unsubscribe(this);
+        notifications.OnNotificationShown.Unsubscribe(this);
         if (States::BootstrapState* boot = runtime.Bootstrap()) {
             boot->OnSettingsApplied.Unsubscribe(this);
         }

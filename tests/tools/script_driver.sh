@@ -25,6 +25,8 @@ grep -q '"class":"LoadingPanel","shown":false' "$folder/boot.jsonl" || fail "the
 cat >"$folder/level.txt" <<'SCRIPT'
 until-state MainGameState 5
 wait 3
+click MainGamePanel/hintButton
+wait 0.5
 click ReturnPanel/returnButton
 until-state PlayAwaitState 5
 SCRIPT
@@ -32,6 +34,7 @@ SCRIPT
   --data-dir "$folder/save" >"$folder/level.log" 2>&1 || { cat "$folder/level.log"; fail "the level script failed"; }
 grep -q '"from":"BootstrapState","to":"MainGameState"' "$folder/level.jsonl" || fail "--level did not go straight in"
 grep -q '"from":"MainGameState","to":"PlayAwaitState"' "$folder/level.jsonl" || fail "return did not lead to the map"
+grep -q '"event":"popup","text":"Hints are not available yet' "$folder/level.jsonl" || fail "the hint showed no pop-up"
 
 # A failing step names its line and fails the run.
 printf 'wait 0.5\nclick NoSuchPanel/button\nwait 1\n' >"$folder/bad.txt"

@@ -32,6 +32,7 @@ public:
     Engine::Inject<Controllers::AudioController> AudioController{this};
     Engine::Inject<Configs::GameConfig> GameConfig{this};
     Engine::Inject<Controllers::MainGameController> MainGameController{this};
+    Engine::Inject<Controllers::NotificationController> NotificationController{this};
 
     // The graph node this state sits on.
     virtual const char* StateName() const = 0;

@@ -6,6 +6,8 @@
 #include "engine/services/DebugConsoleService.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/data/DataController.h"
+#include "game/economy/notifications/NotificationController.h"
+#include "game/economy/notifications/NotificationPanel.h"
 #include "game/frame/GameConfig.h"
 #include "game/frame/StateController.h"
 #include "game/frame/startup/StartupPanels.h"
@@ -113,7 +115,15 @@ void PlayAwaitState::OnStateEnter(Animator&, const StateInfo&, int) {
     const bool fromLoading = StateController->CurrentState() == "LoadingScreenState";
     CameraController->SetPlacement(CameraPlace::Map, fromLoading ? "Linear" : "Default");
     CameraController->AllowMapDrag(true);
+    UIController->ShowPanel<UI::Panels::NotificationPanel>(true);
     SetFog(true);
+    // A save that had to be recovered or repaired is told once, on the first visit of the map.
+    if (!m_toldRecovery) {
+        m_toldRecovery = true;
+        if (const std::string notice = DataController->TakeRecoveryNotice(); !notice.empty()) {
+            NotificationController->ShowNotification(notice, UI::ReadingLifetime(notice));
+        }
+    }
 }
 
 void PlayAwaitState::OnStateExit(Animator&, const StateInfo&, int) { CameraController->AllowMapDrag(false); }

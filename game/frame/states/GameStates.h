@@ -69,6 +69,8 @@ class LoadingScreenState : public BaseGameState {
 // The map: the player picks a chapter and a level.
 class PlayAwaitState : public BaseGameState {
     TOLVANE_GAME_STATE(PlayAwaitState)
+private:
+    bool m_toldRecovery = false;
 };
 
 // A level being played.

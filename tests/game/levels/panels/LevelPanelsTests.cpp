@@ -33,7 +33,9 @@ class FakePopUps : public Configs::ConfigAsset, public IPopUpNotifications {
     TOLVANE_BINDABLE(FakePopUps, IPopUpNotifications)
 public:
     void ShowNotification(Enums::PopUpType type) override { shown.push_back(type); }
+    void ShowNotification(const std::string& message, float) override { texts.push_back(message); }
     std::vector<Enums::PopUpType> shown;
+    std::vector<std::string> texts;
 };
 
 class LevelPanelsTest : public Testing::GameUiFixture {
