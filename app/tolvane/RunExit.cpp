@@ -44,4 +44,21 @@ std::optional<double> ParseRunSeconds(const std::string& text) {
     return value;
 }
 
+CLI::Validator RunSecondsValidator() {
+    return CLI::Validator(
+        [](std::string& text) {
+            return ParseRunSeconds(text) ? std::string()
+                                         : std::string("expects a number of seconds from 0 to 86400");
+        },
+        "SECONDS");
+}
+
+CLI::Validator NonEmptyFolderValidator() {
+    return CLI::Validator(
+        [](std::string& text) {
+            return text.empty() ? std::string("must name a folder, not be empty") : std::string();
+        },
+        "FOLDER");
+}
+
 } // namespace Tolvane::App

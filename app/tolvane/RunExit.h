@@ -3,6 +3,7 @@
 
 #include "game/main/GameRuntime.h"
 
+#include <CLI/CLI.hpp>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -24,5 +25,9 @@ int FinishRun(Game::GameRuntime& runtime, int runExitCode, std::ostream& errors)
 // nullopt for anything else (nan, inf, 1e308, text).
 inline constexpr double kMaxRunSeconds = 24.0 * 3600.0;
 std::optional<double> ParseRunSeconds(const std::string& text);
+// The checks of --seconds (ParseRunSeconds) and --data-dir (not empty: an
+// empty folder name would quietly mean the player's own save folder).
+CLI::Validator RunSecondsValidator();
+CLI::Validator NonEmptyFolderValidator();
 
 } // namespace Tolvane::App

@@ -1,17 +1,18 @@
 // The desktop runner of the game: parses the runner's own switches, builds the
 // game scene and drives it either in a window or headless on a simulated clock.
 
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <charconv>
+#include <filesystem>
+
 #include "app/tolvane/RunExit.h"
 #include "app/tolvane/Runner.h"
 #include "game/data/DataController.h"
 #include "game/main/GameRuntime.h"
-
-#include <CLI/CLI.hpp>
-#include <charconv>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <iostream>
 
 namespace {
 
@@ -57,8 +58,7 @@ std::optional<std::pair<int, int>> ParseLevel(const std::string& text) {
     const char* end = begin + text.size();
     auto [p1, e1] = std::from_chars(begin, begin + colon, chapter);
     auto [p2, e2] = std::from_chars(begin + colon + 1, end, level);
-    if (e1 != std::errc() || e2 != std::errc() || p1 != begin + colon || p2 != end || chapter < 0 ||
-        level < 0) {
+    if (e1 != std::errc() || e2 != std::errc() || p1 != begin + colon || p2 != end || chapter < 0 || level < 0) {
         return std::nullopt;
     }
     return std::make_pair(chapter, level);
@@ -71,20 +71,13 @@ int main(int argc, char** argv) {
     RunnerOptions options;
     app.add_flag("--headless", options.headless, "Run without a window on a simulated clock");
     app.add_option("--seconds", options.seconds, "Stop after this many seconds of game time (at most 86400)")
-        ->check([](const std::string& text) {
-            return Tolvane::App::ParseRunSeconds(text)
-                       ? std::string()
-                       : std::string("expects a number of seconds from 0 to 86400");
-        });
+        ->check(Tolvane::App::RunSecondsValidator());
     app.add_option("--data-dir", options.dataDir, "Folder of the save file (default: $XDG_DATA_HOME/tolvane)")
-        ->check([](const std::string& text) {
-            return text.empty() ? std::string("must name a folder (it was empty)") : std::string();
-        });
+        ->check(Tolvane::App::NonEmptyFolderValidator());
     app.add_option("--level", options.level, "Start straight into chapter C, level L (zero-based), e.g. 0:2");
     app.add_option("--screenshot", options.screenshot, "Write the last rendered frame to this PNG file");
     app.add_option("--audio-out", options.audioOut, "Write the mixed sound of the run to this WAV file");
-    app.add_option("--content-dir", options.contentDir,
-                   "Folder of the authored content (default: ./content)");
+    app.add_option("--content-dir", options.contentDir, "Folder of the authored content (default: ./content)");
     CLI11_PARSE(app, argc, argv);
 
     Tolvane::Game::GameOptions gameOptions;
@@ -121,8 +114,7 @@ int main(int argc, char** argv) {
         runtime.StartMusic();
         runtime.AdvanceAfterCompletion();
         runtime.StartLevel(level.first, level.second);
-        const int code = headless ? Tolvane::App::RunHeadless(runtime, runOptions)
-                                  : Tolvane::App::RunWindow(runtime, runOptions);
+        const int code = headless ? Tolvane::App::RunHeadless(runtime, runOptions) : Tolvane::App::RunWindow(runtime, runOptions);
         return Tolvane::App::FinishRun(runtime, code, std::cerr);
     } catch (const Tolvane::Scripts::Controllers::Data::DataFolderInUseError& e) {
         std::cerr << "tolvane: " << e.what() << "\n";
