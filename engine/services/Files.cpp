@@ -127,11 +127,20 @@ mode_t ModeFor(const fs::path& target) {
 }
 
 // Writes `bytes` to a new, unique temporary file beside `target`, flushed.
+// Errors name `target`, not the temporary file, so the same cause always
+// reads the same.
 fs::path WriteTemporary(const fs::path& target, std::string_view bytes,
                         const std::function<void(ReplaceStep)>& step) {
     fs::path temporary;
     const mode_t mode = ModeFor(target);
-    Descriptor fd(CreateUnique((FolderOf(target) / TemporaryPrefix(target)).string(), mode, temporary));
+    int raw = -1;
+    try {
+        raw = CreateUnique((FolderOf(target) / TemporaryPrefix(target)).string(), mode, temporary);
+    } catch (const FileError& error) {
+        throw FileError("cannot write '" + target.string() + "': " + std::strerror(error.ErrorCode()),
+                        error.ErrorCode());
+    }
+    Descriptor fd(raw);
     try {
         // The process umask may have narrowed the bits asked for at creation.
         ::fchmod(fd.Get(), mode);
@@ -143,6 +152,10 @@ fs::path WriteTemporary(const fs::path& target, std::string_view bytes,
         if (fd.Close() != 0) {
             ThrowErrno("cannot close", temporary, errno);
         }
+    } catch (const FileError& error) {
+        ::unlink(temporary.c_str());
+        throw FileError("cannot write '" + target.string() + "': " + std::strerror(error.ErrorCode()),
+                        error.ErrorCode());
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;
@@ -161,9 +174,11 @@ void KeepBackup(const fs::path& source, const fs::path& backup) {
     const fs::path temporary = WriteTemporary(backup, *old, {});
     try {
         Rename(temporary, backup);
-    } catch (...) {
+    } catch (const FileError& error) {
         ::unlink(temporary.c_str());
-        throw;
+        // Named after the backup, not the temporary file, so it reads the same every time.
+        throw FileError("cannot replace '" + backup.string() + "': " + std::strerror(error.ErrorCode()),
+                        error.ErrorCode());
     }
 }
 
