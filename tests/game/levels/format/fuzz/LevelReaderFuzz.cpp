@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             std::abort();
         }
         for (const ObjectDefinition& object : layer.Objects) {
-            if (object.Row < 0 || object.Row >= layer.Size || object.Column < 0 || object.Column >= layer.Size ||
-                !layer.HasCell(object.Row, object.Column) ||
+            if (object.Row < 0 || object.Row >= layer.Size || object.Column < 0 ||
+                object.Column >= layer.Size || !layer.HasCell(object.Row, object.Column) ||
                 ++perCell[{l, object.Row, object.Column}] > kMaxObjectsPerCell) {
                 std::abort();
             }
