@@ -36,11 +36,10 @@ std::string SaveLoadResult::Notice() const {
                  "). It was left as it is, and nothing will be saved over it until the game is restarted.";
         notice +=
             RestoredFromBackup ? " The previous copy of it was loaded instead." : " A new game was started.";
-    } else if (!Problems.empty()) {
+    } else if (!Problems.empty() && (RestoredFromBackup || !Data)) {
         notice = RestoredFromBackup
                      ? "Your saved game could not be loaded, so the previous copy of it was restored."
-                     : (Data ? "Your saved game could not be loaded." // the copy kept aside failed
-                             : "Your saved game could not be loaded, so a new game was started.");
+                     : "Your saved game could not be loaded, so a new game was started.";
         if (std::any_of(KeptAside.begin(), KeptAside.end(), [](const std::filesystem::path& p) {
                 return p.filename().string().find(SaveFile::kCorruptSuffix) != std::string::npos;
             })) {
@@ -57,6 +56,10 @@ std::string SaveLoadResult::Notice() const {
             if (kept.filename().string().find(SaveFile::kRepairedSuffix) != std::string::npos) {
                 notice += " The original file was kept as " + kept.filename().string() + ".";
             }
+        }
+        if (KeepAsideError) {
+            notice += " The original file could not be kept aside (" + *KeepAsideError +
+                      "), so nothing will be saved over it until the game is restarted.";
         }
     }
     return notice;
@@ -163,6 +166,7 @@ std::optional<GameData> SaveFile::TryLoad(const fs::path& file, SaveLoadResult& 
                 fs::path(file.string() + std::string(kRepairedSuffix) + Stamp()), *content));
         } catch (const Engine::FileError& error) {
             result.Problems.push_back(name + ": the original could not be kept (" + error.what() + ")");
+            result.KeepAsideError = error.what();
             if (isMain) {
                 m_blockedReason = std::string("the original of the repaired save could not be kept (") +
                                   error.what() + "), so it is not written over";

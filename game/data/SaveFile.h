@@ -37,6 +37,9 @@ struct SaveLoadResult {
     // not a regular file). Such a save is left in place and nothing is written
     // over it while this SaveFile lives.
     std::optional<std::string> ReadError;
+    // Why the original of a repaired save could not be kept aside; the save is
+    // then not written over either while this SaveFile lives.
+    std::optional<std::string> KeepAsideError;
 
     // Whether the record differs from the save on disk (repaired, restored
     // from the backup), so that it should be written back at once.

@@ -280,6 +280,37 @@ TEST_F(SaveSafetyTest, FullDiskIsToldAndTheProgressSavedLater) {
     }
 }
 
+// A save that needs repair on a disk with no room for a copy of the
+// original: the repaired record is played, but the original is not written
+// over, and the player is told both.
+TEST_F(SaveSafetyTest, RepairWithoutRoomForTheOriginalLeavesItInPlace) {
+    const fs::path disk = m_folder.Path() / "disk";
+    fs::create_directory(disk);
+    Mount mount;
+    std::string why;
+    if (!mount.Tmpfs(disk, "size=256k", why)) {
+        GTEST_SKIP() << why;
+    }
+    PlayAWhile(disk);
+    Engine::Json json =
+        Engine::ParseJson(Utils::MD5::Decrypt(*Engine::ReadWholeFile(disk / "GameData.json")));
+    json.erase("SoundEnabled");
+    const std::string original = Utils::MD5::Encrypt(Engine::ToPrettyJson(json));
+    Engine::WriteFileDurably(disk / "GameData.json", original);
+    FillUp(disk / "filler");
+
+    auto run = Start(disk);
+    ExpectProgressKept(run->data.GameData());
+    const std::string notice = run->data.RecoveryNotice();
+    EXPECT_NE(notice.find("SoundEnabled: missing; set to true"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("could not be kept aside"), std::string::npos) << notice;
+    run->data.AddResource(ResourceType::Gold, 1, false);
+    EXPECT_FALSE(run->data.SaveBeforeExit());
+    fs::remove(disk / "filler");
+    EXPECT_FALSE(run->data.SaveBeforeExit());
+    EXPECT_EQ(Engine::ReadWholeFile(disk / "GameData.json"), original);
+}
+
 // A folder that turns read-only while the game runs, and one that is
 // read-only from the start (root ignores permission bits, so a read-only
 // bind mount makes it so).
