@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
         runtime.StartMusic();
         runtime.AdvanceAfterCompletion();
         runtime.StartLevel(level.first, level.second);
-        const int code = headless ? Tolvane::App::RunHeadless(runtime, runOptions) : Tolvane::App::RunWindow(runtime, runOptions);
+        const int code = headless ? Tolvane::App::RunHeadless(runtime, runOptions)
+                                  : Tolvane::App::RunWindow(runtime, runOptions);
         return Tolvane::App::FinishRun(runtime, code, std::cerr);
     } catch (const Tolvane::Scripts::Controllers::Data::DataFolderInUseError& e) {
         std::cerr << "tolvane: " << e.what() << "\n";
