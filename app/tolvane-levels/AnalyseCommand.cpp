@@ -60,8 +60,11 @@ int RunAnalyse(const AnalyseArguments& arguments) {
     bool ok = true;
     for (const std::string& argument : arguments.Paths) {
         fs::path path(argument);
-        fs::path catalogue = fs::is_directory(path) ? path / "catalogue.json" : path;
-        if (catalogue.filename() == "catalogue.json" && fs::is_regular_file(catalogue)) {
+        // Without throwing: a link loop or an unreadable path goes on to the
+        // readers, which say what is wrong with it.
+        std::error_code error;
+        fs::path catalogue = fs::is_directory(path, error) ? path / "catalogue.json" : path;
+        if (catalogue.filename() == "catalogue.json" && fs::is_regular_file(catalogue, error)) {
             CatalogueReadResult read = LoadCatalogue(catalogue);
             for (const FormatError& error : read.Errors) {
                 std::cerr << "error: " << error.Message() << "\n";

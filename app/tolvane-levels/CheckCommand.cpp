@@ -36,6 +36,7 @@ private:
         ++m_warnings;
     }
     void CheckCatalogue(const fs::path& file);
+    void CollectFiles(const fs::path& folder, std::vector<fs::path>& files);
     void CheckLevel(const fs::path& file, std::optional<BiomeType> chapterBiome);
     void CheckSolution(const std::string& file, const LevelDefinition& level, const RulesModel& model);
 
@@ -48,20 +49,65 @@ private:
     std::set<fs::path> m_listed;
 };
 
+// Collects the level files (*.json) below `folder`. Entries that cannot be
+// read, links that lead nowhere or round in a loop, and *.json entries that
+// are not regular files are reported, and the walk goes on. Links to folders
+// are not followed, so no loop of folders can trap the walk.
+void Checker::CollectFiles(const fs::path& folder, std::vector<fs::path>& files) {
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) {
+        Error(folder.string() + ": cannot be read: " + error.message());
+        return;
+    }
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        if (error) {
+            Error(folder.string() + ": cannot be read to the end: " + error.message());
+            return;
+        }
+        const fs::path entry = it->path();
+        std::error_code statusError;
+        const fs::file_status own = fs::symlink_status(entry, statusError);
+        if (statusError) {
+            Error(entry.string() + ": cannot be read: " + statusError.message());
+            continue;
+        }
+        if (fs::is_directory(own)) {
+            CollectFiles(entry, files);
+            continue;
+        }
+        if (entry.extension() != ".json") {
+            continue;
+        }
+        const fs::file_status target = fs::status(entry, statusError);
+        if (statusError) {
+            Error(entry.string() + ": cannot be read: " + statusError.message());
+            continue;
+        }
+        if (!fs::is_regular_file(target)) {
+            Error(entry.string() + ": is not a regular file");
+            continue;
+        }
+        files.push_back(entry.lexically_normal());
+    }
+}
+
 void Checker::CheckPath(const fs::path& path) {
     std::error_code error;
-    if (fs::is_directory(path, error)) {
+    const fs::file_status status = fs::status(path, error);
+    if (error && error != std::errc::no_such_file_or_directory) {
+        Error(path.string() + ": cannot be read: " + error.message());
+        return;
+    }
+    if (fs::is_directory(status)) {
         fs::path catalogue = path / "catalogue.json";
-        bool hasCatalogue = fs::is_regular_file(catalogue);
+        std::error_code catalogueError;
+        bool hasCatalogue = fs::exists(fs::symlink_status(catalogue, catalogueError));
         if (hasCatalogue) {
             CheckCatalogue(catalogue);
         }
         std::vector<fs::path> files;
-        for (const auto& entry : fs::recursive_directory_iterator(path)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".json") {
-                files.push_back(entry.path().lexically_normal());
-            }
-        }
+        CollectFiles(path, files);
         std::sort(files.begin(), files.end());
         if (files.empty()) {
             Error(path.string() + ": holds no level files (*.json)");
@@ -81,7 +127,9 @@ void Checker::CheckPath(const fs::path& path) {
             }
             CheckLevel(file, std::nullopt);
         }
-    } else if (fs::is_regular_file(path, error)) {
+    } else if (fs::exists(status)) {
+        // Files of any kind go to the readers, which refuse what is not a
+        // regular file with the reason.
         if (path.filename() == "catalogue.json") {
             CheckCatalogue(path);
         } else {

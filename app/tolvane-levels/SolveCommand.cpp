@@ -34,9 +34,8 @@ std::string SolutionJson(const std::vector<TapPosition>& taps) {
 
 // Stores the solution in the level file's "solution" field, leaving the rest of the text as it is.
 bool WriteSolution(const std::string& file, const std::vector<TapPosition>& taps, std::string& problem) {
-    std::optional<std::string> text = ReadTextFile(file);
+    std::optional<std::string> text = ReadTextFile(file, &problem);
     if (!text) {
-        problem = "cannot be read";
         return false;
     }
     std::string field = "\"solution\": " + SolutionJson(taps);

@@ -200,6 +200,7 @@ int RunWindow(Game::GameRuntime& runtime, const RunOptions& options) {
     double last = platform.Seconds();
     double nextFrame = last;
     bool running = true;
+    bool screenshotWritten = true;
     while (running) {
         running = platform.PumpEvents(pointer);
         if (platform.BackPressed() && !console.IsOpen()) {
@@ -222,7 +223,7 @@ int RunWindow(Game::GameRuntime& runtime, const RunOptions& options) {
         console.Render();
         const bool lastFrame = options.seconds > 0.0 && scene.Time().UnscaledNow() >= options.seconds;
         if ((lastFrame || !running) && !options.screenshot.empty()) {
-            WriteScreenshot(renderer, options.screenshot);
+            screenshotWritten = WriteScreenshot(renderer, options.screenshot);
         }
         platform.Present();
         CheckBoot(runtime);
@@ -238,7 +239,7 @@ int RunWindow(Game::GameRuntime& runtime, const RunOptions& options) {
         }
     }
     static_cast<ConsoleStarter&>(starter).Detach();
-    return 0;
+    return screenshotWritten ? 0 : 1;
 }
 
 namespace {

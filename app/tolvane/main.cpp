@@ -9,7 +9,9 @@
 #include <charconv>
 #include <filesystem>
 
+#include "app/tolvane/RunExit.h"
 #include "app/tolvane/Runner.h"
+#include "game/data/DataController.h"
 #include "game/main/GameRuntime.h"
 
 namespace {
@@ -71,8 +73,10 @@ int main(int argc, char** argv) {
     CLI::App app{"Tolvane - a 3D block puzzle"};
     RunnerOptions options;
     app.add_flag("--headless", options.headless, "Run without a window on a simulated clock");
-    app.add_option("--seconds", options.seconds, "Stop after this many seconds of game time")->check(CLI::NonNegativeNumber);
-    app.add_option("--data-dir", options.dataDir, "Folder of the save file (default: $XDG_DATA_HOME/tolvane)");
+    app.add_option("--seconds", options.seconds, "Stop after this many seconds of game time (at most 86400)")
+        ->check(Tolvane::App::RunSecondsValidator());
+    app.add_option("--data-dir", options.dataDir, "Folder of the save file (default: $XDG_DATA_HOME/tolvane)")
+        ->check(Tolvane::App::NonEmptyFolderValidator());
     app.add_option("--level", options.level, "Start straight into chapter C, level L (zero-based), e.g. 0:2");
     app.add_option("--screenshot", options.screenshot, "Write the last rendered frame to this PNG file");
     app.add_option("--audio-out", options.audioOut, "Write the mixed sound of the run to this WAV file");
@@ -120,7 +124,12 @@ int main(int argc, char** argv) {
         if (gameOptions.startLevel) {
             runtime.BootIntoLevel(gameOptions.startLevel->first, gameOptions.startLevel->second);
         }
-        return headless ? Tolvane::App::RunHeadless(runtime, runOptions) : Tolvane::App::RunWindow(runtime, runOptions);
+        const int code = headless ? Tolvane::App::RunHeadless(runtime, runOptions)
+                                  : Tolvane::App::RunWindow(runtime, runOptions);
+        return Tolvane::App::FinishRun(runtime, code, std::cerr);
+    } catch (const Tolvane::Scripts::Controllers::Data::DataFolderInUseError& e) {
+        std::cerr << "tolvane: " << e.what() << "\n";
+        return Tolvane::App::kExitFolderInUse;
     } catch (const std::exception& e) {
         std::cerr << "tolvane: " << e.what() << "\n";
         return 1;

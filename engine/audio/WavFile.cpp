@@ -73,7 +73,10 @@ void WavWriter::Open(const std::string& path, int sampleRate, int channels) {
     m_frames = 0;
     unsigned char header[kHeaderBytes];
     FillHeader(header, sampleRate, channels, 0);
-    std::fwrite(header, 1, kHeaderBytes, m_file);
+    m_error.clear();
+    if (std::fwrite(header, 1, kHeaderBytes, m_file) != kHeaderBytes) {
+        NoteError("cannot write");
+    }
     // Keep the sample rate for the final header.
     m_buffer.clear();
     m_buffer.reserve(4096);
@@ -93,7 +96,9 @@ void WavWriter::Write(const float* interleaved, std::size_t frames) {
                                   static_cast<unsigned char>((static_cast<std::uint16_t>(v) >> 8) & 0xff)};
         std::memcpy(&m_buffer[i], bytes, 2);
     }
-    std::fwrite(m_buffer.data(), sizeof(std::int16_t), count, m_file);
+    if (std::fwrite(m_buffer.data(), sizeof(std::int16_t), count, m_file) != count) {
+        NoteError("cannot write");
+    }
     m_frames += frames;
 }
 
@@ -105,10 +110,24 @@ void WavWriter::Close() {
     unsigned char header[kHeaderBytes];
     FillHeader(header, m_sampleRate, m_channels,
                static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, 0xffffffd0u)));
-    std::fseek(m_file, 0, SEEK_SET);
-    std::fwrite(header, 1, kHeaderBytes, m_file);
-    std::fclose(m_file);
+    // Buffered writes fail late: the flush and the close report them too.
+    if (std::fflush(m_file) != 0) {
+        NoteError("cannot write");
+    }
+    if (std::fseek(m_file, 0, SEEK_SET) != 0 ||
+        std::fwrite(header, 1, kHeaderBytes, m_file) != kHeaderBytes || std::fflush(m_file) != 0) {
+        NoteError("cannot complete the header of");
+    }
+    if (std::fclose(m_file) != 0) {
+        NoteError("cannot close");
+    }
     m_file = nullptr;
+}
+
+void WavWriter::NoteError(const char* operation) {
+    if (m_error.empty()) {
+        m_error = std::string(operation) + " the WAV file " + m_path + ": " + std::strerror(errno);
+    }
 }
 
 void WriteWav(const std::string& path, const AudioClip& clip) {
@@ -116,6 +135,9 @@ void WriteWav(const std::string& path, const AudioClip& clip) {
     writer.Open(path, clip.SampleRate(), clip.Channels());
     writer.Write(clip.Samples().data(), clip.Frames());
     writer.Close();
+    if (!writer.Error().empty()) {
+        throw std::runtime_error(writer.Error());
+    }
 }
 
 ClipPtr ReadWav(const std::string& path) {

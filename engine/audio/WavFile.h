@@ -29,17 +29,24 @@ public:
 
     std::uint64_t FramesWritten() const { return m_frames; }
     const std::string& Path() const { return m_path; }
+    // The first write error since Open (a full disk, an I/O error), with the
+    // path and the system's reason; "" while every byte was written. Complete
+    // only after Close, which flushes.
+    const std::string& Error() const { return m_error; }
 
 private:
+    void NoteError(const char* operation);
+
     std::FILE* m_file = nullptr;
     std::string m_path;
     int m_channels = 0;
     int m_sampleRate = 0;
     std::uint64_t m_frames = 0;
     std::vector<std::int16_t> m_buffer;
+    std::string m_error;
 };
 
-// Writes a clip as a 16-bit WAV file.
+// Writes a clip as a 16-bit WAV file; throws std::runtime_error when the disk refuses.
 void WriteWav(const std::string& path, const AudioClip& clip);
 
 // Reads a 16-bit PCM or 32-bit float WAV file (mono or stereo) into a clip named

@@ -50,27 +50,56 @@ void DataController::Initialize() {
     } catch (const Engine::FileError& error) {
         LogWarning(error.what());
     }
+    // Before anything in the folder is read or written: a second run on the
+    // same folder would mix its saves with this one's.
+    TakeFolderLock(folder);
 
     SaveLoadResult loaded = m_saveFile->Load();
     for (const std::string& problem : loaded.Problems) {
         LogWarning("Save problem: " + problem);
     }
-    if (!loaded.Problems.empty()) {
-        // Told once: the log line now, and the notice for the screen to show.
-        m_recoveryNotice = loaded.Notice();
+    for (const std::string& repair : loaded.Repairs) {
+        LogWarning("Save repaired: " + repair);
+    }
+    // Told once: the log line now, and the notice for the screen to show.
+    m_recoveryNotice = loaded.Notice();
+    if (!m_recoveryNotice.empty()) {
         LogWarning(m_recoveryNotice);
     }
+    // A save that cannot be written over is not written at start-up either:
+    // nothing has changed yet that would be lost.
+    const bool mayWrite = m_saveFile->WriteBlockedReason().empty();
     if (loaded.Data) {
+        const bool writeBack = loaded.NeedsWriteBack();
         m_gameData = std::move(*loaded.Data);
         MergeSaveData();
-        // A record restored from the backup is written back at once, so the
-        // save exists again and the next start does not restore it again.
-        if (loaded.RestoredFromBackup) {
+        // A record restored from the backup or repaired is written back at
+        // once, so the save is whole again and the next start does not
+        // restore or repair it again.
+        if (writeBack && mayWrite) {
             SerializeData();
         }
         return;
     }
-    CreateNewGame();
+    m_gameData = Data::CreateNewGame(CatalogueLevelCounts(), Clock().UtcNow());
+    if (mayWrite) {
+        SerializeData();
+    }
+}
+
+void DataController::TakeFolderLock(const std::filesystem::path& folder) {
+    try {
+        m_folderLock = std::make_unique<Engine::FolderLock>(LockPath());
+    } catch (const Engine::FolderInUseError& error) {
+        throw DataFolderInUseError("the game is already running with the data folder '" + folder.string() +
+                                   "'" + error.Holder() + "; nothing was loaded or saved");
+    } catch (const Engine::FileError& error) {
+        LogWarning(std::string("Running without the data folder lock: ") + error.what());
+        return;
+    }
+    if (!m_folderLock->Held()) {
+        LogWarning("Running without the data folder lock: " + m_folderLock->Problem());
+    }
 }
 
 std::vector<int> DataController::CatalogueLevelCounts() const {
@@ -94,11 +123,6 @@ void DataController::MergeSaveData() {
     }
 }
 
-void DataController::CreateNewGame() {
-    m_gameData = Data::CreateNewGame(CatalogueLevelCounts(), Clock().UtcNow());
-    SerializeData();
-}
-
 const Engine::Clock& DataController::Clock() const {
     if (const Engine::Clock* clock = GetScene().TryService<Engine::Clock>()) {
         return *clock;
@@ -112,19 +136,53 @@ void DataController::SerializeData() {
     if (!m_saveFile) {
         throw std::logic_error("DataController: SerializeData before Initialize");
     }
+    SaveWriteResult written;
     try {
-        m_saveFile->Write(m_gameData);
+        written = m_saveFile->Write(m_gameData);
     } catch (const Engine::FileError& error) {
-        LogWarning(std::string("Could not save the game: ") + error.what());
+        const std::string reason = error.what();
+        const bool news = !m_unsaved || reason != m_saveFailure;
+        m_unsaved = true;
+        m_saveFailure = reason;
+        if (news) {
+            m_saveFailureNotice =
+                "Your progress could not be saved: " + reason +
+                ". The game keeps it and tries again with your next change and when you quit.";
+            LogWarning(std::string("Could not save the game: ") + reason);
+            OnSaveFailed.Invoke(m_saveFailureNotice);
+        }
+        return;
     }
+    if (m_unsaved) {
+        if (LogController.Get() != nullptr) {
+            LogController->Log("Saved the game again", GetObject().Name(), m_logColor);
+        }
+        m_saveFailureNotice.clear();
+    }
+    m_unsaved = false;
+    m_saveFailure.clear();
+    OnSaved.Invoke(written.Bytes);
+    // A backup that could not be kept is worth one warning, not one per save.
+    const std::string backupProblem = written.BackupProblem.value_or(std::string{});
+    if (!backupProblem.empty() && backupProblem != m_backupProblem) {
+        LogWarning("Saved the game, but could not keep its backup: " + backupProblem);
+    }
+    m_backupProblem = backupProblem;
+}
+
+bool DataController::SaveBeforeExit() {
+    if (m_unsaved && m_saveFile) {
+        SerializeData();
+    }
+    return !m_unsaved;
 }
 
 void DataController::DeserializeData() {
-    const std::optional<std::string> content = Engine::ReadWholeFile(m_path);
+    const std::optional<std::string> content = Engine::ReadWholeFile(m_path, SaveFile::kMaxFileBytes);
     if (!content) {
         throw Engine::FileError("no save file '" + m_path.string() + "'", ENOENT);
     }
-    m_gameData = SaveFile::Decode(*content);
+    m_gameData = SaveFile::DecodeTolerant(*content, Clock().UtcNow()).Data;
 }
 
 void DataController::DeleteGameSave() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/services/Clock.h"
+#include "engine/services/Files.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveFile.h"
 #include "game/frame/BaseController.h"
@@ -14,6 +16,13 @@
 #include <vector>
 
 namespace Tolvane::Scripts::Controllers::Data {
+
+// Another run of the game already works with the data folder; raised by
+// Initialize before anything in the folder is read or written.
+class DataFolderInUseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Owns the player's whole persistent state: one GameData record, held for the
 // whole run and changed only through the operations below, each of which
@@ -31,10 +40,32 @@ public:
     // Full path of the save file (known after Initialize).
     const std::filesystem::path& SavePath() const { return m_path; }
 
-    // What the player must be told about a save that could not be read, once:
-    // the message (empty when nothing went wrong), cleared by taking it.
+    // The lock file that keeps a second run of the game out of the data folder
+    // for as long as this controller lives: "GameData.json.lock".
+    std::filesystem::path LockPath() const { return m_path.string() + ".lock"; }
+
+    // What the player must be told about a save that could not be read or was
+    // repaired, once: the message (empty when nothing went wrong), cleared by
+    // taking it. It is also logged as a warning when it is made.
     const std::string& RecoveryNotice() const { return m_recoveryNotice; }
     std::string TakeRecoveryNotice() { return std::exchange(m_recoveryNotice, std::string{}); }
+
+    // A save that failed. The record keeps every change; the next change and
+    // SaveBeforeExit try again. The player is told once per run of failures
+    // (and again when the reason changes): the notice below is set, OnSaveFailed
+    // is raised with it and it is logged as a warning; a later successful save
+    // clears a notice nobody took.
+    bool HasUnsavedProgress() const { return m_unsaved; }
+    // Why the last save failed ("" after a successful one).
+    const std::string& SaveFailure() const { return m_saveFailure; }
+    const std::string& SaveFailureNotice() const { return m_saveFailureNotice; }
+    std::string TakeSaveFailureNotice() { return std::exchange(m_saveFailureNotice, std::string{}); }
+    Engine::Event<const std::string&> OnSaveFailed;
+    // Raised after each successful write of the save file, with its size in bytes.
+    Engine::Event<std::size_t> OnSaved;
+    // At the end of a run: tries once more when progress is unsaved. Returns
+    // whether everything is saved.
+    bool SaveBeforeExit();
 
     // The record. Readers read fields directly; the level buttons of the
     // chapter screen also write the shown states back and then call SerializeData.
@@ -103,9 +134,9 @@ public:
     void AddResourceVisual(Enums::ResourceType resourceType, std::int32_t resourceQuantity);
     void AddChestVisual(Enums::ChestType chestType, std::int32_t count);
 
-    // Writes the record to the save file. A disk that refuses is reported in
-    // the log and the game goes on; the previous save stays intact and the
-    // next change tries again.
+    // Writes the record to the save file. A disk that refuses is reported (see
+    // HasUnsavedProgress) and the game goes on; the previous save stays intact
+    // and the next change tries again.
     void SerializeData();
     // Replaces the record with the one in the save file; throws
     // SaveFormatError or Engine::FileError when it cannot be read.
@@ -123,11 +154,11 @@ private:
     const PlayerReward* FindReward(Enums::RewardPlacement rewardPlacement) const;
     std::vector<int> CatalogueLevelCounts() const;
     void MergeSaveData();
-    void CreateNewGame();
     void DeleteGameSave();
     template <class Signal> void Fire(const Signal& signal);
     void Announce(Enums::NotificationEvent notificationEvent);
     void LogWarning(const std::string& message) const;
+    void TakeFolderLock(const std::filesystem::path& folder);
 
     std::string m_saveFileName = "GameData.json";
     Data::GameData m_gameData;
@@ -136,6 +167,11 @@ private:
     std::optional<std::filesystem::path> m_dataFolder;
     std::unique_ptr<SaveFile> m_saveFile;
     std::string m_recoveryNotice;
+    std::unique_ptr<Engine::FolderLock> m_folderLock;
+    bool m_unsaved = false;
+    std::string m_saveFailure;
+    std::string m_saveFailureNotice;
+    std::string m_backupProblem;
 };
 
 } // namespace Tolvane::Scripts::Controllers::Data

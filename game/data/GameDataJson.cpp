@@ -1,5 +1,11 @@
 #include "game/data/GameDataJson.h"
 
+#include "game/data/GameDataRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace Tolvane::Scripts::Controllers::Data {
@@ -43,109 +49,336 @@ Json DateToJson(const std::string& binaryDate, const std::string& field) {
     return binaryDate;
 }
 
-// Readers of one field of an object: `parent` is the object's path.
+// How a record is read. Strict reading throws at the first value it cannot
+// use. Tolerant reading puts the new-game value in its place (the nearest
+// valid value for a count), drops list entries it cannot place (an object of
+// the wrong kind, a type that does not exist), drops unknown keys, and notes
+// each of these as one line of `Repairs`.
+struct ReadContext {
+    std::vector<std::string>* Repairs = nullptr;
+    Engine::DateTime Now{};
+
+    bool Tolerant() const { return Repairs != nullptr; }
+    void Note(const std::string& line) const { Repairs->push_back(line); }
+};
+
+std::string BoolText(bool value) {
+    return value ? "true" : "false";
+}
+
+// Readers of the fields of one object at `path`.
 class Fields {
 public:
-    Fields(const Json& object, std::string path) : m_object(object), m_path(std::move(path)) {
+    Fields(const Json& object, std::string path, const ReadContext& context,
+           std::vector<std::string_view> known)
+        : m_object(object), m_path(std::move(path)), m_context(context) {
         Engine::RequireObject(m_object, m_path);
-    }
-
-    bool Bool(std::string_view key) const { return Engine::ReadBool(Get(key), Path(key)); }
-    float Float(std::string_view key) const { return Engine::ReadFloat(Get(key), Path(key)); }
-    std::int32_t Int(std::string_view key) const { return Engine::ReadInt32(Get(key), Path(key)); }
-
-    std::int32_t NonNegative(std::string_view key, const char* what) const {
-        const std::int32_t value = Int(key);
-        if (value < 0) {
-            throw JsonFormatError(Path(key) + ": negative " + what + " " + std::to_string(value));
+        if (m_context.Tolerant()) {
+            for (auto it = m_object.begin(); it != m_object.end(); ++it) {
+                if (std::find(known.begin(), known.end(), it.key()) == known.end()) {
+                    m_context.Note(Path(it.key()) + ": unknown key; dropped");
+                }
+            }
         }
-        return value;
     }
 
-    template <class E> E Enum(std::string_view key) const {
-        const std::int32_t value = Int(key);
-        if (value < 0 || value > kLastValue<E>) {
-            throw JsonFormatError(Path(key) + ": unknown value " + std::to_string(value) +
-                                  " (expected 0 to " + std::to_string(kLastValue<E>) + ")");
+    const std::string& ObjectPath() const { return m_path; }
+    const ReadContext& Context() const { return m_context; }
+
+    bool Bool(std::string_view key, bool fallback) const {
+        return Read<bool>(key, fallback, BoolText(fallback),
+                          [&] { return Engine::ReadBool(Get(key), Path(key)); });
+    }
+
+    // A float within [low, high]; values outside it take `fallback`, or the
+    // nearest bound when `clamp`.
+    float Float(std::string_view key, float fallback, float low, float high, bool clamp) const {
+        return Read<float>(key, fallback, Number(fallback), [&] {
+            const float value = Engine::ReadFloat(Get(key), Path(key));
+            if (value < low || value > high) {
+                const float repaired = clamp ? std::clamp(value, low, high) : fallback;
+                Fail(Path(key) + ": " + Number(value) + " is outside " + Number(low) + " to " + Number(high),
+                     Number(repaired));
+                return repaired;
+            }
+            return value;
+        });
+    }
+
+    std::int32_t Int(std::string_view key, std::int32_t fallback, std::int32_t low, std::int32_t high) const {
+        return Read<std::int32_t>(key, fallback, std::to_string(fallback), [&] {
+            const std::int32_t value = Engine::ReadInt32(Get(key), Path(key));
+            if (value < low || value > high) {
+                Fail(Path(key) + ": " + std::to_string(value) + " is outside " + std::to_string(low) +
+                         " to " + std::to_string(high),
+                     std::to_string(fallback));
+                return fallback;
+            }
+            return value;
+        });
+    }
+
+    // A count: an integer of at least 0. Any other number takes the nearest
+    // valid count (a fraction is cut off, the ends of the range are kept);
+    // what is no number at all takes `fallback`.
+    std::int32_t Count(std::string_view key, const char* what, std::int32_t fallback) const {
+        return Read<std::int32_t>(key, fallback, std::to_string(fallback), [&] {
+            const Json& json = Get(key);
+            std::string problem;
+            try {
+                const std::int32_t value = Engine::ReadInt32(json, Path(key));
+                if (value >= 0) {
+                    return value;
+                }
+                problem = Path(key) + ": negative " + what + " " + std::to_string(value);
+            } catch (const JsonFormatError& error) {
+                if (!json.is_number()) {
+                    throw;
+                }
+                problem = error.what();
+            }
+            const double number = json.get<double>();
+            const std::int32_t nearest =
+                std::isnan(number) ? fallback
+                                   : static_cast<std::int32_t>(std::clamp(
+                                         std::trunc(number), 0.0,
+                                         static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+            Fail(problem, std::to_string(nearest));
+            return nearest;
+        });
+    }
+
+    template <class E> E Enum(std::string_view key, E fallback) const {
+        return Read<E>(key, fallback, std::to_string(static_cast<std::int32_t>(fallback)),
+                       [&] { return EnumValue<E>(Engine::ReadInt32(Get(key), Path(key)), Path(key)); });
+    }
+
+    // An enumeration that says what the entry is about: without a valid one
+    // the entry cannot be placed and is dropped (nullopt).
+    template <class E> std::optional<E> KeyEnum(std::string_view key) const {
+        try {
+            return EnumValue<E>(Engine::ReadInt32(Get(key), Path(key)), Path(key));
+        } catch (const JsonFormatError& error) {
+            if (!m_context.Tolerant()) {
+                throw;
+            }
+            m_context.Note(std::string(error.what()) + "; entry dropped");
+            return std::nullopt;
         }
-        return static_cast<E>(value);
     }
 
-    std::string Date(std::string_view key) const {
-        std::string text = Engine::ReadString(Get(key), Path(key));
-        if (!Engine::ParseBinaryDate(text)) {
-            throw JsonFormatError(Path(key) + ": '" + text + "' is not a date in the binary form");
-        }
-        return text;
+    std::string Date(std::string_view key, const std::string& fallback) const {
+        return Read<std::string>(key, fallback, "'" + fallback + "'", [&] {
+            std::string text = Engine::ReadString(Get(key), Path(key));
+            if (!Engine::ParseBinaryDate(text)) {
+                throw JsonFormatError(Path(key) + ": '" + text + "' is not a date in the binary form");
+            }
+            return text;
+        });
     }
 
-    template <class T> std::vector<T> List(std::string_view key, T (*read)(const Fields&)) const {
-        const Json& array = Get(key);
-        const std::string path = Path(key);
-        Engine::RequireArray(array, path);
+    // The list's entries, each read by `read` from its object; entries that
+    // are not objects or that `read` cannot place are dropped.
+    template <class T, class Read>
+    std::vector<T> List(std::string_view key, std::vector<std::string_view> known, Read read) const {
         std::vector<T> items;
-        items.reserve(array.size());
-        for (std::size_t i = 0; i < array.size(); ++i) {
-            items.push_back(read(Fields(array[i], JsonPath(path, i))));
+        const std::string path = Path(key);
+        const Json* array = nullptr;
+        try {
+            array = &Get(key);
+            Engine::RequireArray(*array, path);
+        } catch (const JsonFormatError& error) {
+            if (!m_context.Tolerant()) {
+                throw;
+            }
+            m_context.Note(std::string(error.what()) + "; set to an empty list");
+            return items;
+        }
+        items.reserve(array->size());
+        for (std::size_t i = 0; i < array->size(); ++i) {
+            const std::string itemPath = JsonPath(path, i);
+            std::optional<T> item;
+            try {
+                item = read(Fields((*array)[i], itemPath, m_context, known), i);
+            } catch (const JsonFormatError& error) {
+                if (!m_context.Tolerant()) {
+                    throw;
+                }
+                m_context.Note(std::string(error.what()) + "; entry dropped");
+            }
+            if (item) {
+                items.push_back(std::move(*item));
+            }
         }
         return items;
     }
 
 private:
+    template <class E> static E EnumValue(std::int32_t value, const std::string& path) {
+        if (value < 0 || value > kLastValue<E>) {
+            throw JsonFormatError(path + ": unknown value " + std::to_string(value) + " (expected 0 to " +
+                                  std::to_string(kLastValue<E>) + ")");
+        }
+        return static_cast<E>(value);
+    }
+
+    static std::string Number(float value) { return Engine::FloatToJson(value).dump(); }
+
+    // Out of range but readable: strict reading refuses with `problem`,
+    // tolerant reading notes it and goes on with the value the caller gives.
+    void Fail(const std::string& problem, const std::string& repaired) const {
+        if (!m_context.Tolerant()) {
+            throw JsonFormatError(problem);
+        }
+        m_context.Note(problem + "; set to " + repaired);
+    }
+
+    template <class T, class F>
+    T Read(std::string_view /*key*/, const T& fallback, const std::string& fallbackText, F read) const {
+        try {
+            return read();
+        } catch (const JsonFormatError& error) {
+            if (!m_context.Tolerant()) {
+                throw;
+            }
+            m_context.Note(std::string(error.what()) + "; set to " + fallbackText);
+            return fallback;
+        }
+    }
+
     const Json& Get(std::string_view key) const { return Engine::Member(m_object, key, m_path); }
     std::string Path(std::string_view key) const { return JsonPath(m_path, key); }
 
     const Json& m_object;
     std::string m_path;
+    const ReadContext& m_context;
 };
 
-GameData::ChestSlot ReadChestSlot(const Fields& f) {
+std::optional<GameData::ChestSlot> ReadChestSlot(const Fields& f, std::size_t) {
+    const auto type = f.KeyEnum<Enums::ChestType>("ChestType");
+    if (!type) {
+        return std::nullopt;
+    }
     GameData::ChestSlot slot;
-    slot.ChestType = f.Enum<Enums::ChestType>("ChestType");
-    slot.Count = f.NonNegative("Count", "count");
-    slot.IsNew = f.Bool("IsNew");
+    slot.ChestType = *type;
+    slot.Count = f.Count("Count", "count", 0);
+    slot.IsNew = f.Bool("IsNew", false);
     return slot;
 }
 
-ResourceSlot ReadResourceSlot(const Fields& f) {
+std::optional<ResourceSlot> ReadResourceSlot(const Fields& f, std::size_t) {
+    const auto type = f.KeyEnum<Enums::ResourceType>("ResourceType");
+    if (!type) {
+        return std::nullopt;
+    }
     ResourceSlot slot;
-    slot.ResourceType = f.Enum<Enums::ResourceType>("ResourceType");
-    slot.Count = f.NonNegative("Count", "count");
+    slot.ResourceType = *type;
+    slot.Count = f.Count("Count", "count", 0);
     return slot;
 }
 
-CollectedBlock ReadCollectedBlock(const Fields& f) {
-    CollectedBlock block;
-    block.Block = f.Enum<Enums::Block>("Block");
-    block.CollectedTime = f.Date("CollectedTime");
-    block.New = f.Bool("New");
-    block.Count = f.NonNegative("Count", "count");
-    return block;
+std::optional<CollectedBlock> ReadCollectedBlock(const Fields& f, std::size_t) {
+    const auto block = f.KeyEnum<Enums::Block>("Block");
+    if (!block) {
+        return std::nullopt;
+    }
+    CollectedBlock entry;
+    entry.Block = *block;
+    entry.CollectedTime = f.Date("CollectedTime", Engine::FormatBinaryDate(f.Context().Now));
+    entry.New = f.Bool("New", true);
+    entry.Count = f.Count("Count", "count", 1);
+    return entry;
 }
 
 // Records are filled field by field, not through their constructors, so that a
-// stored first chapter or level keeps its stored state.
-LevelData ReadLevel(const Fields& f) {
+// stored first chapter or level keeps its stored state. A missing or invalid
+// index takes the entry's position, which is what a new game stores.
+std::optional<LevelData> ReadLevel(const Fields& f, std::size_t position) {
     LevelData level;
-    level.LevelIndex = f.NonNegative("LevelIndex", "index");
-    level.ProgressState = f.Enum<Enums::ProgressState>("ProgressState");
-    level.CompleteTime = f.Float("CompleteTime");
+    level.LevelIndex = f.Count("LevelIndex", "index", static_cast<std::int32_t>(position));
+    level.ProgressState = f.Enum<Enums::ProgressState>(
+        "ProgressState", position == 0 ? Enums::ProgressState::Unlocked : Enums::ProgressState::Locked);
+    // A best time is never negative; strict reading takes any finite number.
+    const float lowest = f.Context().Tolerant() ? 0.0f : -std::numeric_limits<float>::max();
+    level.CompleteTime = f.Float("CompleteTime", 0.0f, lowest, std::numeric_limits<float>::max(), false);
     return level;
 }
 
-ChapterData ReadChapter(const Fields& f) {
+std::optional<ChapterData> ReadChapter(const Fields& f, std::size_t position) {
     ChapterData chapter;
-    chapter.Index = f.NonNegative("Index", "index");
-    chapter.ProgressState = f.Enum<Enums::ProgressState>("ProgressState");
-    chapter.LevelsList = f.List<LevelData>("LevelsList", &ReadLevel);
+    chapter.Index = f.Count("Index", "index", static_cast<std::int32_t>(position));
+    chapter.ProgressState = f.Enum<Enums::ProgressState>(
+        "ProgressState", position == 0 ? Enums::ProgressState::Unlocked : Enums::ProgressState::Locked);
+    chapter.LevelsList =
+        f.List<LevelData>("LevelsList", {"LevelIndex", "ProgressState", "CompleteTime"}, &ReadLevel);
     return chapter;
 }
 
-PlayerReward ReadReward(const Fields& f) {
+std::optional<PlayerReward> ReadReward(const Fields& f, std::size_t) {
+    const auto placement = f.KeyEnum<Enums::RewardPlacement>("RewardPlacement");
+    if (!placement) {
+        return std::nullopt;
+    }
     PlayerReward reward;
-    reward.RewardPlacement = f.Enum<Enums::RewardPlacement>("RewardPlacement");
-    reward.LastPickedTime = f.Date("LastPickedTime");
+    reward.RewardPlacement = *placement;
+    reward.LastPickedTime =
+        f.Date("LastPickedTime", Engine::FormatBinaryDate(f.Context().Now - kNewGameRewardAgeTicks));
     return reward;
+}
+
+GameData ReadGameData(const Json& document, const ReadContext& context) {
+    const Fields f(document, "", context,
+                   {"CurrentChestType", "SoundEnabled", "HapticEnabled", "BloomEnabled", "ShadowsEnabled",
+                    "TargetFramerate", "ApplicationVolume", "NotificationsEnabled",
+                    "CollectionNameVisibility", "ChestAnimationSkipping", "ChestsSlots", "ResourcesSlots",
+                    "CollectedBlocks", "ChaptersList", "PlayerRewardsList"});
+    const GameData defaults;
+    GameData data;
+    data.CurrentChestType = f.Enum<Enums::ChestType>("CurrentChestType", defaults.CurrentChestType);
+    data.SoundEnabled = f.Bool("SoundEnabled", defaults.SoundEnabled);
+    data.HapticEnabled = f.Bool("HapticEnabled", defaults.HapticEnabled);
+    data.BloomEnabled = f.Bool("BloomEnabled", defaults.BloomEnabled);
+    data.ShadowsEnabled = f.Bool("ShadowsEnabled", defaults.ShadowsEnabled);
+    data.TargetFramerate = context.Tolerant()
+                               ? f.Int("TargetFramerate", defaults.TargetFramerate, 1, kMaxTargetFramerate)
+                               : f.Int("TargetFramerate", 0, std::numeric_limits<std::int32_t>::min(),
+                                       std::numeric_limits<std::int32_t>::max());
+    // The volume is a level on the slider's scale: out of it, the nearest end.
+    data.ApplicationVolume = context.Tolerant()
+                                 ? f.Float("ApplicationVolume", defaults.ApplicationVolume, 0.0f, 10.0f, true)
+                                 : f.Float("ApplicationVolume", 0.0f, -std::numeric_limits<float>::max(),
+                                           std::numeric_limits<float>::max(), false);
+    data.NotificationsEnabled = f.Bool("NotificationsEnabled", defaults.NotificationsEnabled);
+    data.CollectionNameVisibility = f.Bool("CollectionNameVisibility", defaults.CollectionNameVisibility);
+    data.ChestAnimationSkipping = f.Bool("ChestAnimationSkipping", defaults.ChestAnimationSkipping);
+    data.ChestsSlots =
+        f.List<GameData::ChestSlot>("ChestsSlots", {"ChestType", "Count", "IsNew"}, &ReadChestSlot);
+    data.ResourcesSlots =
+        f.List<ResourceSlot>("ResourcesSlots", {"ResourceType", "Count"}, &ReadResourceSlot);
+    data.CollectedBlocks = f.List<CollectedBlock>(
+        "CollectedBlocks", {"Block", "CollectedTime", "New", "Count"}, &ReadCollectedBlock);
+    data.ChaptersList =
+        f.List<ChapterData>("ChaptersList", {"Index", "ProgressState", "LevelsList"}, &ReadChapter);
+    data.PlayerRewardsList =
+        f.List<PlayerReward>("PlayerRewardsList", {"RewardPlacement", "LastPickedTime"}, &ReadReward);
+    if (context.Tolerant()) {
+        // The shop looks its two timed rewards up; a lost entry comes back
+        // as a new game has it.
+        for (const Enums::RewardPlacement placement :
+             {Enums::RewardPlacement::ShopEmeralds40, Enums::RewardPlacement::ShopChestsBasic}) {
+            const bool present =
+                std::any_of(data.PlayerRewardsList.begin(), data.PlayerRewardsList.end(),
+                            [&](const PlayerReward& reward) { return reward.RewardPlacement == placement; });
+            if (!present) {
+                data.PlayerRewardsList.emplace_back(
+                    placement, Engine::FormatBinaryDate(context.Now - kNewGameRewardAgeTicks), false);
+                context.Note("PlayerRewardsList: no entry for reward " +
+                             std::to_string(static_cast<std::int32_t>(placement)) +
+                             "; added as in a new game");
+            }
+        }
+    }
+    return data;
 }
 
 } // namespace
@@ -217,28 +450,22 @@ std::string SerializeGameData(const GameData& data) {
 }
 
 GameData GameDataFromJson(const Json& document) {
-    const Fields f(document, "");
-    GameData data;
-    data.CurrentChestType = f.Enum<Enums::ChestType>("CurrentChestType");
-    data.SoundEnabled = f.Bool("SoundEnabled");
-    data.HapticEnabled = f.Bool("HapticEnabled");
-    data.BloomEnabled = f.Bool("BloomEnabled");
-    data.ShadowsEnabled = f.Bool("ShadowsEnabled");
-    data.TargetFramerate = f.Int("TargetFramerate");
-    data.ApplicationVolume = f.Float("ApplicationVolume");
-    data.NotificationsEnabled = f.Bool("NotificationsEnabled");
-    data.CollectionNameVisibility = f.Bool("CollectionNameVisibility");
-    data.ChestAnimationSkipping = f.Bool("ChestAnimationSkipping");
-    data.ChestsSlots = f.List<GameData::ChestSlot>("ChestsSlots", &ReadChestSlot);
-    data.ResourcesSlots = f.List<ResourceSlot>("ResourcesSlots", &ReadResourceSlot);
-    data.CollectedBlocks = f.List<CollectedBlock>("CollectedBlocks", &ReadCollectedBlock);
-    data.ChaptersList = f.List<ChapterData>("ChaptersList", &ReadChapter);
-    data.PlayerRewardsList = f.List<PlayerReward>("PlayerRewardsList", &ReadReward);
-    return data;
+    return ReadGameData(document, ReadContext{});
 }
 
 GameData ParseGameData(std::string_view text) {
     return GameDataFromJson(Engine::ParseJson(text));
+}
+
+GameData RepairGameDataFromJson(const Json& document, Engine::DateTime now,
+                                std::vector<std::string>& repairs) {
+    // Only a document that is not an object at all cannot be read.
+    Engine::RequireObject(document, "");
+    return ReadGameData(document, ReadContext{&repairs, now});
+}
+
+GameData RepairGameData(std::string_view text, Engine::DateTime now, std::vector<std::string>& repairs) {
+    return RepairGameDataFromJson(Engine::ParseJson(text), now, repairs);
 }
 
 } // namespace Tolvane::Scripts::Controllers::Data

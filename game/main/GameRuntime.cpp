@@ -297,6 +297,15 @@ void GameRuntime::Boot() {
     m_installer->InstallBindings(*m_container);
     m_container->InjectScene();
     UI::SetUpCanvases(*m_scene, *m_uiController);
+    // A save that fails is told to the player as it happens (the game keeps the
+    // progress and tries again on the next change and at exit).
+    auto& data = Controller<Controllers::Data::DataController>();
+    data.OnSaveFailed.Subscribe(this, [this, &data](const std::string&) {
+        const std::string notice = data.TakeSaveFailureNotice();
+        if (!notice.empty()) {
+            Controller<Controllers::NotificationController>().ShowNotification(notice, UI::ReadingLifetime(notice));
+        }
+    });
     if (m_bootstrap != nullptr) {
         m_bootstrap->m_loaders = m_container->ResolveAll<Assets::INeedAssets>();
         if (m_options.continuePlay) {

@@ -46,6 +46,8 @@ GameTrace::GameTrace(GameRuntime& runtime, std::ostream& out) : m_runtime(runtim
     notifications.OnNotificationShown.Subscribe(this, [this](const std::string& text, float) {
         Write("popup", {{"text", text}});
     });
+    auto& data = runtime.Controller<Controllers::Data::DataController>();
+    data.OnSaved.Subscribe(this, [this](std::size_t bytes) { Write("save", {{"bytes", bytes}}); });
     auto& bus = runtime.Container().Resolve<Engine::SignalBus>();
     bus.Subscribe<Signals::ResourceSignal>(
         [this](const Signals::ResourceSignal& signal) {
@@ -61,13 +63,14 @@ GameTrace::GameTrace(GameRuntime& runtime, std::ostream& out) : m_runtime(runtim
                             {"visual", signal.VisualOnly}});
         },
         this);
-    m_unsubscribe = [this, &runtime, &ui, &bus, &audio, &notifications] {
+    m_unsubscribe = [this, &runtime, &ui, &bus, &audio, &notifications, &data] {
         if (Controllers::StateController* states = runtime.States()) {
             states->OnStateEntered.Unsubscribe(this);
         }
         ui.OnPanelVisibilityChanged.Unsubscribe(this);
         audio.OnPlayRequested.Unsubscribe(this);
         notifications.OnNotificationShown.Unsubscribe(this);
+        data.OnSaved.Unsubscribe(this);
         if (States::BootstrapState* boot = runtime.Bootstrap()) {
             boot->OnSettingsApplied.Unsubscribe(this);
         }

@@ -59,7 +59,7 @@ int ScriptDriver::Run(std::istream& script, const std::string& scriptName, std::
             if (m_trace != nullptr) {
                 m_trace->Write("script-failed", {{"line", number}, {"message", error.message}});
             }
-            return 3;
+            return kScriptFailed;
         }
         if (m_back.QuitRequested()) {
             out << "script: the player left the game at line " << number << "\n";

@@ -38,7 +38,11 @@ public:
     ScriptDriver(GameRuntime& runtime, Engine::HeadlessPlatform& platform, Engine::Vector2 screenSize,
                  ScreenshotWriter screenshot, GameTrace* trace = nullptr);
 
-    // Runs every line; returns 0 when all passed, else 3 after the message on `err`.
+    // The exit code of a run whose script failed (the runner's other codes: 1
+    // failure, 3 unsaved progress, 4 data folder in use).
+    static constexpr int kScriptFailed = 5;
+
+    // Runs every line; returns 0 when all passed, else kScriptFailed after the message on `err`.
     int Run(std::istream& script, const std::string& scriptName, std::ostream& out, std::ostream& err);
 
     // The clickable elements on screen now: named, active, interactable and not covered.

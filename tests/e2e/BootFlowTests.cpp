@@ -19,6 +19,7 @@
 #include "game/levels/play/MainGameController.h"
 #include "game/main/BackAction.h"
 #include "game/main/GameRuntime.h"
+#include "game/main/GameTrace.h"
 #include "game/main/GameView.h"
 #include "game/main/ScriptDriver.h"
 #include "game/ui/UIController.h"
@@ -103,11 +104,18 @@ TEST_F(BootFlow, TheLevelScreenShowsItsPanelsAndItsReturnLeavesNoLevelBehind) {
     EXPECT_EQ(Panel<UI::Panels::ReturnPanel>(), nullptr);
 }
 
-TEST_F(BootFlow, AFinishedLevelAsksForTheLevelCompleteScreenOnce) {
+TEST_F(BootFlow, AFinishedLevelAsksForTheLevelCompleteScreenOnceAndIsSaved) {
     runtime->BootIntoLevel(0, 0);
     Start();
-    Run("until-state MainGameState 2\nwait 2\ntap-cell 0:1:0\nuntil-state LevelCompleteState 20\n");
+    std::ostringstream lines;
+    Game::GameTrace trace(*runtime, lines);
+    Run("until-state MainGameState 2\nwait 2\ntap-cell 0:1:0\nuntil-state LevelCompleteState 20\nwait 1\n");
     EXPECT_EQ(Panel<UI::Panels::ReturnPanel>(), nullptr);
+    const std::string traced = lines.str();
+    EXPECT_NE(traced.find(R"("event":"save","bytes":)"), std::string::npos) << traced;
+    const auto first = traced.find(R"("to":"LevelCompleteState")");
+    ASSERT_NE(first, std::string::npos) << traced;
+    EXPECT_EQ(traced.find(R"("to":"LevelCompleteState")", first + 1), std::string::npos) << "asked for twice";
     // The home way out clears the level at once.
     States().SetState("PlayAwaitState");
     Run("until-state PlayAwaitState 1\n");

@@ -154,10 +154,11 @@ CatalogueReadResult ParseCatalogue(std::string_view text, const std::string& fil
 }
 
 CatalogueReadResult LoadCatalogue(const std::filesystem::path& file) {
-    std::optional<std::string> text = ReadTextFile(file);
+    std::string problem;
+    std::optional<std::string> text = ReadTextFile(file, &problem);
     if (!text) {
         CatalogueReadResult result;
-        result.Errors.push_back({file.string(), "", "cannot be read"});
+        result.Errors.push_back({file.string(), "", problem});
         return result;
     }
     return ParseCatalogue(*text, file.string(), file.parent_path());

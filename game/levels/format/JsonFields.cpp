@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Tolvane::Scripts::Levels::Json {
 
@@ -41,6 +42,73 @@ const json* Field(const json& object, std::string_view key, std::string_view pat
     return &*it;
 }
 
+// Follows a SAX parse to know the JSON path of the value being read, so that a
+// value the parser cannot hold (a number beyond a double, such as 1e400) is
+// reported where it stands.
+class PathTracker : public nlohmann::json_sax<json> {
+public:
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override {
+        m_frames.push_back({false, 0, {}});
+        return true;
+    }
+    bool key(string_t& key) override {
+        m_frames.back().Key = key;
+        return true;
+    }
+    bool end_object() override {
+        m_frames.pop_back();
+        return Value();
+    }
+    bool start_array(std::size_t) override {
+        m_frames.push_back({true, 0, {}});
+        return true;
+    }
+    bool end_array() override {
+        m_frames.pop_back();
+        return Value();
+    }
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception&) override {
+        m_errorPath = Path();
+        m_errorToken = token;
+        return false;
+    }
+
+    const std::string& ErrorPath() const { return m_errorPath; }
+    const std::string& ErrorToken() const { return m_errorToken; }
+
+private:
+    struct Frame {
+        bool IsArray;
+        std::size_t Index; // of the next element
+        std::string Key;   // of the member being read
+    };
+
+    bool Value() {
+        if (!m_frames.empty() && m_frames.back().IsArray) {
+            ++m_frames.back().Index;
+        }
+        return true;
+    }
+    std::string Path() const {
+        std::string path;
+        for (const Frame& frame : m_frames) {
+            path = frame.IsArray ? Index(path, frame.Index) : Join(path, frame.Key);
+        }
+        return path;
+    }
+
+    std::vector<Frame> m_frames;
+    std::string m_errorPath;
+    std::string m_errorToken;
+};
+
 } // namespace
 
 std::string Quoted(std::string_view text) {
@@ -71,6 +139,14 @@ std::optional<json> Parse(std::string_view text, ErrorSink& errors) {
         }
         errors.Error("", "invalid JSON at line " + std::to_string(line) + ", column " +
                              std::to_string(column) + ": " + what);
+        return std::nullopt;
+    } catch (const json::exception&) {
+        // The text is JSON, but holds a value the parser cannot represent
+        // (a number beyond a double). A second, path-tracking pass names it.
+        PathTracker tracker;
+        json::sax_parse(text.begin(), text.end(), &tracker);
+        errors.Error(tracker.ErrorPath(),
+                     "the number " + tracker.ErrorToken() + " is out of range (beyond what a double holds)");
         return std::nullopt;
     }
 }

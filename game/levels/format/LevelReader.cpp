@@ -2,18 +2,21 @@
 
 #include "game/levels/format/JsonFields.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
+#include <fcntl.h>
 #include <map>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
 
 namespace Tolvane::Scripts::Levels {
 
 using Json::json;
 
 namespace {
-
-constexpr int kMaxLayerSize = 16;
 
 std::string CellText(int layer, int row, int column) {
     return "layer " + std::to_string(layer) + ", row " + std::to_string(row) + ", column " +
@@ -23,6 +26,34 @@ std::string CellText(int layer, int row, int column) {
 std::string LayerCount(std::size_t count) {
     return count == 1 ? "the level has 1 layer" : "the level has " + std::to_string(count) + " layers";
 }
+
+// Counts objects against the limits while a level is read, before they are kept.
+class ObjectBudget {
+public:
+    void StartLayer(int size) {
+        m_perCell.assign(static_cast<std::size_t>(size * size), 0);
+        m_size = size;
+    }
+    int Total() const { return m_total; }
+    bool HasRoomFor(std::size_t count) const {
+        return static_cast<std::size_t>(m_total) + count <= kMaxObjects;
+    }
+    // Takes a place in the cell; false when it is full.
+    bool TakeCell(int row, int column) {
+        int& count = m_perCell[static_cast<std::size_t>(row * m_size + column)];
+        if (count >= kMaxObjectsPerCell) {
+            return false;
+        }
+        ++count;
+        ++m_total;
+        return true;
+    }
+
+private:
+    std::vector<int> m_perCell;
+    int m_size = 0;
+    int m_total = 0;
+};
 
 ObjectDefinition MakeObject(const KindInfo& kind, int row, int column) {
     ObjectDefinition object;
@@ -75,7 +106,7 @@ void ReadCells(const json& layerJson, const std::string& path, LayerDefinition& 
 }
 
 void ReadObject(const json& objectJson, const std::string& path, int layerIndex, LayerDefinition& layer,
-                ErrorSink& errors) {
+                ObjectBudget& budget, ErrorSink& errors) {
     if (!objectJson.is_object()) {
         errors.Error(path, "an object entry must be a JSON object");
         return;
@@ -115,6 +146,12 @@ void ReadObject(const json& objectJson, const std::string& path, int layerIndex,
         }
     }
     if (kind == nullptr || row < 0 || column < 0) {
+        return;
+    }
+    if (!budget.TakeCell(row, column)) {
+        errors.Error(path, "the cell at " + CellText(layerIndex, row, column) + " already holds " +
+                               std::to_string(kMaxObjectsPerCell) + " objects; a cell holds at most " +
+                               std::to_string(kMaxObjectsPerCell));
         return;
     }
     ObjectDefinition object = MakeObject(*kind, row, column);
@@ -173,7 +210,7 @@ void ReadObject(const json& objectJson, const std::string& path, int layerIndex,
 }
 
 void ReadLayer(const json& layerJson, const std::string& path, int layerIndex, LayerDefinition& layer,
-               ErrorSink& errors) {
+               ObjectBudget& budget, ErrorSink& errors) {
     if (!layerJson.is_object()) {
         errors.Error(path, "a layer must be a JSON object");
         return;
@@ -190,17 +227,27 @@ void ReadLayer(const json& layerJson, const std::string& path, int layerIndex, L
     layer.Size = static_cast<int>(*size);
     layer.Cells.assign(static_cast<std::size_t>(layer.Size * layer.Size), true);
     ReadCells(layerJson, path, layer, errors);
+    budget.StartLayer(layer.Size);
+    const auto tooMany = [&](const std::string& where, std::size_t more) {
+        errors.Error(where, "the level would hold " +
+                                std::to_string(static_cast<std::size_t>(budget.Total()) + more) +
+                                " objects; a level holds at most " + std::to_string(kMaxObjects));
+    };
 
     if (auto fill = Json::String(layerJson, "fill", path, false, errors)) {
         const KindInfo* kind = FindKind(*fill);
         if (kind == nullptr || !kind->Placeable) {
             errors.Error(Json::Join(path, "fill"),
                          Json::Quoted(*fill) + " is not a grid object class that can be placed");
+        } else if (!budget.HasRoomFor(
+                       static_cast<std::size_t>(std::count(layer.Cells.begin(), layer.Cells.end(), true)))) {
+            tooMany(Json::Join(path, "fill"),
+                    static_cast<std::size_t>(std::count(layer.Cells.begin(), layer.Cells.end(), true)));
         } else {
             layer.Fill = *fill;
             for (int row = 0; row < layer.Size; ++row) {
                 for (int column = 0; column < layer.Size; ++column) {
-                    if (layer.HasCell(row, column)) {
+                    if (layer.HasCell(row, column) && budget.TakeCell(row, column)) {
                         ObjectDefinition object = MakeObject(*kind, row, column);
                         object.FromFill = true;
                         object.JsonPath = Json::Join(path, "fill");
@@ -212,8 +259,13 @@ void ReadLayer(const json& layerJson, const std::string& path, int layerIndex, L
     }
 
     if (const json* objects = Json::Array(layerJson, "objects", path, false, errors)) {
+        if (!budget.HasRoomFor(objects->size())) {
+            tooMany(Json::Join(path, "objects"), objects->size());
+            return;
+        }
         for (std::size_t i = 0; i < objects->size(); ++i) {
-            ReadObject((*objects)[i], Json::Index(Json::Join(path, "objects"), i), layerIndex, layer, errors);
+            ReadObject((*objects)[i], Json::Index(Json::Join(path, "objects"), i), layerIndex, layer, budget,
+                       errors);
         }
     }
 }
@@ -374,63 +426,121 @@ void CheckLevel(const LevelDefinition& level, ErrorSink& errors) {
         }
     }
 
-    // Closed loops of belts. Each belt carries to the belts of the cell it faces.
+    // Closed loops of belts. Each belt carries to the belts of the cell it
+    // faces; the belts of a cell are found through a table, and the search is
+    // an explicit depth-first walk, so the check takes time in proportion to
+    // the number of belts and no stack depth.
     struct BeltNode {
         const ObjectDefinition* Object;
         int Layer;
-        std::vector<std::size_t> Next;
     };
     std::vector<BeltNode> belts;
+    std::unordered_map<long long, std::vector<std::size_t>> beltsAt;
+    const auto key = [](int l, int row, int column) {
+        return (static_cast<long long>(l) * 1024 + row) * 1024 + column;
+    };
     for (int l = 0; l < layerCount; ++l) {
         for (const ObjectDefinition& object : level.Layers[static_cast<std::size_t>(l)].Objects) {
             if (object.Category == KindCategory::Belt) {
-                belts.push_back({&object, l, {}});
+                beltsAt[key(l, object.Row, object.Column)].push_back(belts.size());
+                belts.push_back({&object, l});
             }
         }
     }
-    for (BeltNode& belt : belts) {
-        int row = belt.Object->Row;
-        int column = belt.Object->Column;
-        StepPosition(belt.Object->Side, 1, row, column);
-        for (std::size_t j = 0; j < belts.size(); ++j) {
-            if (belts[j].Layer == belt.Layer && belts[j].Object->Row == row &&
-                belts[j].Object->Column == column) {
-                belt.Next.push_back(j);
-            }
-        }
-    }
-    std::vector<int> colour(belts.size(), 0); // 0 unvisited, 1 on the path, 2 done
+    static const std::vector<std::size_t> kNone;
+    const auto next = [&](std::size_t i) -> const std::vector<std::size_t>& {
+        int row = belts[i].Object->Row;
+        int column = belts[i].Object->Column;
+        StepPosition(belts[i].Object->Side, 1, row, column);
+        auto it = beltsAt.find(key(belts[i].Layer, row, column));
+        return it == beltsAt.end() ? kNone : it->second;
+    };
+    std::vector<int> colour(belts.size(), 0);              // 0 unvisited, 1 on the path, 2 done
+    std::vector<std::pair<std::size_t, std::size_t>> path; // belt, next successor to look at
     bool loopReported = false;
-    auto visit = [&](auto&& self, std::size_t i) -> void {
-        colour[i] = 1;
-        for (std::size_t j : belts[i].Next) {
-            if (colour[j] == 1 && !loopReported) {
+    for (std::size_t start = 0; start < belts.size() && !loopReported; ++start) {
+        if (colour[start] != 0) {
+            continue;
+        }
+        colour[start] = 1;
+        path.push_back({start, 0});
+        while (!path.empty() && !loopReported) {
+            auto& [belt, position] = path.back();
+            const std::vector<std::size_t>& successors = next(belt);
+            if (position >= successors.size()) {
+                colour[belt] = 2;
+                path.pop_back();
+                continue;
+            }
+            const std::size_t j = successors[position++];
+            if (colour[j] == 1) {
                 loopReported = true;
                 errors.Error(belts[j].Object->JsonPath, "this BeltObject is part of a closed loop of belts: "
                                                         "objects on it would never come to rest");
             } else if (colour[j] == 0) {
-                self(self, j);
+                colour[j] = 1;
+                path.push_back({j, 0});
             }
-        }
-        colour[i] = 2;
-    };
-    for (std::size_t i = 0; i < belts.size(); ++i) {
-        if (colour[i] == 0) {
-            visit(visit, i);
         }
     }
 }
 
 } // namespace
 
-std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::string* problem) {
+    const auto fail = [&](std::string reason) -> std::optional<std::string> {
+        if (problem != nullptr) {
+            *problem = std::move(reason);
+        }
         return std::nullopt;
+    };
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return fail(std::string("cannot be read: ") + std::strerror(errno));
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return fail(std::string("cannot be read: ") + std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        const char* what = S_ISDIR(info.st_mode)    ? "a folder"
+                           : S_ISFIFO(info.st_mode) ? "a FIFO"
+                           : S_ISCHR(info.st_mode)  ? "a character device"
+                           : S_ISBLK(info.st_mode)  ? "a block device"
+                           : S_ISSOCK(info.st_mode) ? "a socket"
+                                                    : "not a file";
+        return fail(std::string("is not a regular file (") + what + ")");
+    }
+    const std::string tooLarge =
+        "is larger than " + std::to_string(kMaxFileBytes) + " bytes, the limit of a level or catalogue file";
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes) {
+        return fail(tooLarge);
+    }
+    std::string text;
+    text.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return fail(std::string("cannot be read: ") + std::strerror(errno));
+        }
+        if (got == 0) {
+            return text;
+        }
+        // The file may grow while it is read.
+        if (text.size() + static_cast<std::size_t>(got) > kMaxFileBytes) {
+            return fail(tooLarge);
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
 }
 
 LevelReadResult ParseLevel(std::string_view text, const std::string& file) {
@@ -481,9 +591,15 @@ LevelReadResult ParseLevel(std::string_view text, const std::string& file) {
         if (layers->empty()) {
             errors.Error("layers", "a level needs at least one layer");
         }
+        if (layers->size() > static_cast<std::size_t>(kMaxLayers)) {
+            errors.Error("layers",
+                         LayerCount(layers->size()) + "; a level has at most " + std::to_string(kMaxLayers));
+            return finish();
+        }
+        ObjectBudget budget;
         for (std::size_t i = 0; i < layers->size(); ++i) {
             LayerDefinition layer;
-            ReadLayer((*layers)[i], Json::Index("layers", i), static_cast<int>(i), layer, errors);
+            ReadLayer((*layers)[i], Json::Index("layers", i), static_cast<int>(i), layer, budget, errors);
             level.Layers.push_back(std::move(layer));
         }
     }
@@ -492,6 +608,11 @@ LevelReadResult ParseLevel(std::string_view text, const std::string& file) {
     }
 
     if (const json* solution = Json::Array(*root, "solution", "", false, errors)) {
+        if (solution->size() > static_cast<std::size_t>(kMaxSolutionTaps)) {
+            errors.Error("solution", "holds " + std::to_string(solution->size()) + " taps; at most " +
+                                         std::to_string(kMaxSolutionTaps));
+            return finish();
+        }
         std::vector<TapPosition> taps;
         for (std::size_t i = 0; i < solution->size(); ++i) {
             const json& entry = (*solution)[i];
@@ -518,10 +639,11 @@ LevelReadResult ParseLevel(std::string_view text, const std::string& file) {
 }
 
 LevelReadResult LoadLevel(const std::filesystem::path& file) {
-    std::optional<std::string> text = ReadTextFile(file);
+    std::string problem;
+    std::optional<std::string> text = ReadTextFile(file, &problem);
     if (!text) {
         LevelReadResult result;
-        result.Errors.push_back({file.string(), "", "cannot be read"});
+        result.Errors.push_back({file.string(), "", problem});
         return result;
     }
     return ParseLevel(*text, file.string());

@@ -54,7 +54,22 @@ LevelReadResult LoadLevel(const std::filesystem::path& file);
 // Throws FormatException with every error found.
 LevelDefinition ReadLevelFile(const std::filesystem::path& file);
 
-// Reads a whole text file; nullopt when it cannot be opened.
-std::optional<std::string> ReadTextFile(const std::filesystem::path& file);
+// The limits of a level, checked before anything is built: generous for
+// authors (the largest shipped level has 4 layers and 91 objects), small
+// enough that no file can make the reader, the tools or the game run out of
+// memory.
+inline constexpr int kMaxLayers = 16;
+inline constexpr int kMaxLayerSize = 16;
+inline constexpr int kMaxObjectsPerCell = 4;
+inline constexpr int kMaxObjects = 4096;
+inline constexpr int kMaxSolutionTaps = 10000;
+// The largest level or catalogue file read (far beyond any level within the limits above).
+inline constexpr std::size_t kMaxFileBytes = 4u << 20;
+
+// Reads a whole level or catalogue file: a regular file (links are followed)
+// of at most kMaxFileBytes. Anything else (a folder, a FIFO, a device, a link
+// loop, a file that cannot be opened or is too large) gives nullopt and, when
+// `problem` is given, the reason, e.g. "is not a regular file (a FIFO)".
+std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::string* problem = nullptr);
 
 } // namespace Tolvane::Scripts::Levels

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace Tolvane::Engine::Audio {
 namespace {
@@ -69,6 +70,23 @@ TEST_F(WavFixture, ReadRejectsWhatIsNotAWavFile) {
     EXPECT_THROW(ReadWav(Path("missing.wav")), std::runtime_error);
     WavWriter writer;
     EXPECT_THROW(writer.Open((dir / "no" / "such" / "dir.wav").string(), kSampleRate, 2), std::runtime_error);
+}
+
+// A disk that takes no bytes: the writer says so, with the path and the reason.
+TEST_F(WavFixture, WriteErrorsAreReported) {
+    WavWriter writer;
+    writer.Open("/dev/full", kSampleRate, 2);
+    const std::vector<float> samples(2 * 48000, 0.25f);
+    writer.Write(samples.data(), 48000);
+    writer.Close();
+    EXPECT_NE(writer.Error().find("/dev/full: No space left on device"), std::string::npos) << writer.Error();
+    EXPECT_THROW(WriteWav("/dev/full", *Testing::ConstantClip(0.5f, 100)), std::runtime_error);
+
+    WavWriter good;
+    good.Open(Path("good.wav"), kSampleRate, 2);
+    good.Write(samples.data(), 480);
+    good.Close();
+    EXPECT_EQ(good.Error(), "");
 }
 
 // The headless path: a simulated 60 Hz clock, the null device and a capture file.

@@ -9,6 +9,7 @@
 #include "game/frame/LogController.h"
 #include "game/frame/Signals.h"
 #include "game/levels/catalog/LevelsConfig.h"
+#include "tests/game/data/GameRun.h"
 #include "tests/game/data/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,83 +26,6 @@ using Enums::NotificationEvent;
 using Enums::ProgressState;
 using Enums::ResourceType;
 using Enums::RewardPlacement;
-
-class FakeLevelTimer : public Configs::ConfigAsset, public ILevelTimer {
-    TOLVANE_BINDABLE(FakeLevelTimer, ILevelTimer)
-public:
-    float LevelSeconds() const override { return seconds; }
-    float seconds = 0.0f;
-};
-
-class FakeRewardWaits : public Configs::ConfigAsset, public IRewardWaitTimes {
-    TOLVANE_BINDABLE(FakeRewardWaits, IRewardWaitTimes)
-public:
-    double RewardWaitSeconds(RewardPlacement placement) const override { return waits.at(placement); }
-    std::map<RewardPlacement, double> waits = {{RewardPlacement::ShopEmeralds40, 4 * 3600.0},
-                                               {RewardPlacement::ShopChestsBasic, 25 * 3600.0}};
-};
-
-class FakeNotificationsPool : public Configs::ConfigAsset, public INotificationsPool {
-    TOLVANE_BINDABLE(FakeNotificationsPool, INotificationsPool)
-public:
-    void ClearNotificationsPool() override { ++clears; }
-    int clears = 0;
-};
-
-// One run of the game as far as the player data is concerned: a scene with
-// the composition root, the log and data controllers and the configs they
-// use, booted the way the game boots. Signals are recorded in firing order.
-struct GameRun {
-    Engine::Scene scene;
-    Engine::Logger& logger = scene.AddService(std::make_unique<Engine::Logger>());
-    Engine::Clock& clock;
-    Engine::Container container{scene};
-    GameInstaller& installer = scene.CreateObject("SceneContext").AddComponent<GameInstaller>();
-    Controllers::LogController& log =
-        scene.CreateObject("LogController").AddComponent<Controllers::LogController>();
-    DataController& data = scene.CreateObject("DataController").AddComponent<DataController>();
-    Configs::LevelsConfig levels;
-    FakeLevelTimer timer;
-    FakeRewardWaits rewards;
-    FakeNotificationsPool pool;
-    std::vector<std::string> signals;
-
-    GameRun(const fs::path& folder, Engine::DateTime now, const std::vector<int>& levelsPerChapter)
-        : clock(scene.AddService<Engine::Clock>(std::make_unique<Engine::FakeClock>(now))) {
-        logger.SetEcho(false);
-        for (const int count : levelsPerChapter) {
-            levels.GameChaptersList.emplace_back().GameLevelsList.resize(static_cast<std::size_t>(count));
-        }
-        installer.m_controllersList = {&log, &data};
-        installer.m_configsList = {&levels, &timer, &rewards, &pool};
-        installer.InstallBindings(container);
-        Engine::SignalBus& bus = installer.Bus();
-        bus.Subscribe<Signals::ResourceSignal>([this](const Signals::ResourceSignal& s) {
-            signals.push_back("Resource " + std::to_string(static_cast<int>(s.ResourceType)) + " " +
-                              std::to_string(s.Amount) + (s.VisualOnly ? " visual" : ""));
-        });
-        bus.Subscribe<Signals::ChestSignal>([this](const Signals::ChestSignal& s) {
-            signals.push_back("Chest " + std::to_string(static_cast<int>(s.ChestType)) + " " +
-                              std::to_string(s.Amount) + (s.VisualOnly ? " visual" : ""));
-        });
-        bus.Subscribe<Signals::NotificationSignal>([this](const Signals::NotificationSignal& s) {
-            signals.push_back("Notification " + std::to_string(static_cast<int>(s.NotificationEvent)));
-        });
-        data.SetPersistentDataFolder(folder);
-        container.InjectScene();
-    }
-
-    Engine::FakeClock& Clock() { return static_cast<Engine::FakeClock&>(clock); }
-    std::vector<std::string> Warnings() const {
-        std::vector<std::string> lines;
-        for (const auto& entry : logger.Recent()) {
-            if (entry.level == Engine::LogLevel::Warning) {
-                lines.push_back(entry.line);
-            }
-        }
-        return lines;
-    }
-};
 
 class DataControllerTest : public testing::Test {
 protected:
@@ -401,18 +325,40 @@ TEST_F(DataControllerTest, UnreadableSaveWithoutBackupStartsANewGame) {
 }
 
 // A disk that refuses a write does not stop the game, loses no earlier save,
-// and the next change saves everything.
-TEST_F(DataControllerTest, RefusedWriteIsLoggedAndRetriedWithTheNextChange) {
+// tells the player once per run of failures, and the next change saves
+// everything. Here the save is a link into a folder that goes missing.
+TEST_F(DataControllerTest, RefusedWriteIsToldAndRetriedWithTheNextChange) {
+    fs::create_directory(m_folder.Path() / "synced");
+    fs::create_symlink(m_folder.Path() / "synced" / "GameData.json", SavePath());
     auto run = Start();
-    fs::create_directory(m_folder.Path() / "GameData.json.tmp");
+    std::vector<std::string> raised;
+    run->data.OnSaveFailed.Subscribe([&](const std::string& notice) { raised.push_back(notice); });
+    const GameData before = Saved();
+    fs::rename(m_folder.Path() / "synced", m_folder.Path() / "synced-away");
+
     run->data.AddResource(ResourceType::Gold, 5, false);
-    EXPECT_EQ(run->data.GetResourceCount(ResourceType::Gold), 5);
-    EXPECT_EQ(Saved().ResourcesSlots[0].Count, 0);
+    run->data.AddResource(ResourceType::Gold, 5, false);
+    EXPECT_EQ(run->data.GetResourceCount(ResourceType::Gold), 10);
+    EXPECT_TRUE(run->data.HasUnsavedProgress());
+    EXPECT_NE(run->data.SaveFailure().find("No such file or directory"), std::string::npos)
+        << run->data.SaveFailure();
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0].rfind("Your progress could not be saved: ", 0), 0u) << raised[0];
+    EXPECT_EQ(run->data.TakeSaveFailureNotice(), raised[0]);
+    EXPECT_EQ(run->data.TakeSaveFailureNotice(), "");
     ASSERT_EQ(run->Warnings().size(), 1u);
     EXPECT_NE(run->Warnings()[0].find("Could not save the game"), std::string::npos);
-    fs::remove(m_folder.Path() / "GameData.json.tmp");
+    EXPECT_FALSE(run->data.SaveBeforeExit());
+    EXPECT_EQ(SaveFile::Decode(*Engine::ReadWholeFile(m_folder.Path() / "synced-away" / "GameData.json")),
+              before);
+
+    fs::rename(m_folder.Path() / "synced-away", m_folder.Path() / "synced");
     run->data.AddResource(ResourceType::Emerald, 1, false);
+    EXPECT_FALSE(run->data.HasUnsavedProgress());
     EXPECT_EQ(Saved(), run->data.GameData());
+    EXPECT_EQ(Saved().ResourcesSlots[0].Count, 10);
+    EXPECT_TRUE(run->data.SaveBeforeExit());
+    EXPECT_TRUE(fs::is_symlink(SavePath()));
 }
 
 } // namespace

@@ -136,6 +136,7 @@ TEST(GameDataJsonTest, RoundTripGivesAnEqualRecord) {
 }
 
 TEST(GameDataJsonTest, InvalidContentIsRefusedWithTheFieldNamed) {
+    const Engine::DateTime kNow = Engine::DateTimeFromUtc(2025, 3, 3);
     struct Case {
         const char* pointer; // JSON pointer of the value to replace, or to remove when value is empty
         const char* value;
@@ -194,6 +195,19 @@ TEST(GameDataJsonTest, InvalidContentIsRefusedWithTheFieldNamed) {
         } catch (const Engine::JsonFormatError& error) {
             EXPECT_EQ(error.what(), std::string(c.message));
         }
+        // Loading a save repairs the same value instead, saying what it did,
+        // and keeps everything else; only a document that is no object fails.
+        if (*c.pointer == '\0') {
+            std::vector<std::string> repairs;
+            EXPECT_THROW(RepairGameDataFromJson(broken, kNow, repairs), Engine::JsonFormatError);
+            continue;
+        }
+        std::vector<std::string> repairs;
+        const GameData repaired = RepairGameDataFromJson(broken, kNow, repairs);
+        ASSERT_FALSE(repairs.empty()) << c.pointer;
+        EXPECT_EQ(repairs[0].rfind(std::string(c.message) + "; ", 0), 0u) << repairs[0];
+        // A repaired record can always be written and read back.
+        EXPECT_EQ(ParseGameData(SerializeGameData(repaired)), repaired) << c.pointer;
     }
     // Extra keys do no harm.
     Json extra = valid;

@@ -67,8 +67,6 @@ TEST_F(SaveFileTest, UnreadableSaveIsMovedAsideAndTheBackupUsed) {
         std::string content;
         const char* reason;
     };
-    std::string badValue = SerializeGameData(Record(5));
-    badValue.replace(badValue.find("\"Count\": 5"), 10, "\"Count\": -5");
     const Case cases[] = {
         {"empty file", "", "cannot decipher"},
         {"not Base64", "this is not base64!", "cannot decipher: the text is not standard Base64"},
@@ -77,8 +75,7 @@ TEST_F(SaveFileTest, UnreadableSaveIsMovedAsideAndTheBackupUsed) {
         {"not UTF-8", Utils::MD5::Encrypt("{\"a\": \"\xFF\"}"),
          "cannot decipher: the deciphered text is not UTF-8"},
         {"not JSON", Utils::MD5::Encrypt("{\"CurrentChestType\": 0,"), "invalid content: not valid JSON"},
-        {"negative count", Utils::MD5::Encrypt(badValue),
-         "invalid content: ResourcesSlots[0].Count: negative count -5"},
+        {"not an object", Utils::MD5::Encrypt("[1, 2]"), "invalid content: document: expected an object"},
     };
     for (const Case& c : cases) {
         for (const auto& entry : fs::directory_iterator(m_folder.Path())) {
@@ -142,13 +139,6 @@ TEST_F(SaveFileTest, MissingSaveWithABackupIsRestored) {
     EXPECT_EQ(result.Problems.size(), 1u);
     EXPECT_EQ(result.Notice(),
               "Your saved game could not be loaded, so the previous copy of it was restored.");
-}
-
-TEST_F(SaveFileTest, FailedWriteKeepsTheOldSave) {
-    m_save.Write(Record(1));
-    fs::create_directory(m_folder.Path() / "GameData.json.tmp");
-    EXPECT_THROW(m_save.Write(Record(2)), Engine::FileError);
-    EXPECT_EQ(m_save.Load().Data, Record(1));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // libFuzzer target for the save loader: whatever bytes a save file holds,
 // loading must either give a valid record or refuse with SaveFormatError, and
 // every record it accepts must write and read back unchanged and survive the
-// progress rules.
+// progress rules. The tolerant reading used at start-up must accept at least
+// what the strict one does, unchanged when it repairs nothing, and whatever it
+// repairs must be a record that writes and reads back strictly.
 //
 // The first input byte picks the mode: odd bytes treat the rest as the plain
 // JSON and encipher it first, so the parser and the checks see structured
@@ -13,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 using namespace Tolvane::Scripts::Controllers::Data;
@@ -24,11 +27,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::string rest(reinterpret_cast<const char*>(bytes + 1), size - 1);
     const std::string content = (bytes[0] & 1) != 0 ? Tolvane::Scripts::Utils::MD5::Encrypt(rest) : rest;
 
+    std::optional<DecodedSave> tolerant;
+    try {
+        tolerant = SaveFile::DecodeTolerant(content, Tolvane::Engine::DateTimeFromUtc(2025, 1, 1));
+    } catch (const SaveFormatError&) {
+    }
+    if (tolerant && !(SaveFile::Decode(SaveFile::Encode(tolerant->Data)) == tolerant->Data)) {
+        std::abort();
+    }
+
     GameData loaded;
     try {
         loaded = SaveFile::Decode(content);
     } catch (const SaveFormatError&) {
         return 0;
+    }
+    // What the strict reading accepts, the tolerant one accepts too, and the
+    // same when it repaired nothing (it also resets values the strict
+    // reading lets through, such as a volume beyond the slider's scale).
+    if (!tolerant || (tolerant->Repairs.empty() && !(tolerant->Data == loaded))) {
+        std::abort();
     }
 
     // Accepted records are valid: they write, and read back equal.

@@ -1,7 +1,12 @@
 #include "game/levels/format/LevelReader.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace Tolvane::Scripts::Levels {
 namespace {
@@ -249,7 +254,8 @@ TEST(LevelReader, ReadLevelFileThrowsWithEveryMessage) {
         FAIL() << "expected FormatException";
     } catch (const FormatException& error) {
         ASSERT_EQ(error.Errors().size(), 1u);
-        EXPECT_EQ(std::string(error.what()), "/nonexistent/level.json: cannot be read");
+        EXPECT_EQ(std::string(error.what()),
+                  "/nonexistent/level.json: cannot be read: No such file or directory");
     }
 }
 
@@ -264,6 +270,143 @@ TEST(TapPositions, ParseAndPrint) {
     EXPECT_EQ(ToString(*list), "0:1:2,1:0:0");
     EXPECT_EQ(ParseTapList("")->size(), 0u);
     EXPECT_FALSE(ParseTapList("0:1:2,,"));
+}
+
+} // namespace
+} // namespace Tolvane::Scripts::Levels
+
+namespace Tolvane::Scripts::Levels {
+namespace {
+
+namespace limits {
+
+// A 16×16 layer of belts winding row by row (no loop), with a target in its last cell.
+std::string SnakeLayer() {
+    std::string objects;
+    for (int row = 0; row < 16; ++row) {
+        for (int column = 0; column < 16; ++column) {
+            const bool last = row == 15 && column == (row % 2 == 0 ? 15 : 0);
+            std::string side =
+                row % 2 == 0 ? (column == 15 ? "Backward" : "Right") : (column == 0 ? "Backward" : "Left");
+            objects += std::string(objects.empty() ? "" : ", ") + R"({ "kind": ")" +
+                       (last ? "TargetObject" : "BeltObject") + R"(", "row": )" + std::to_string(row) +
+                       R"(, "column": )" + std::to_string(column) + R"(, "side": ")" + side + R"(" })";
+        }
+    }
+    return R"({ "size": 16, "objects": [ )" + objects + " ] }";
+}
+
+std::string Level(const std::vector<std::string>& layers) {
+    std::string list;
+    for (const std::string& layer : layers) {
+        list += (list.empty() ? "" : ", ") + layer;
+    }
+    return R"({ "format": 1, "name": "Limits", "biome": "Plains", "layers": [ )" + list + " ] }";
+}
+
+const std::string kGround16 = R"({ "size": 16, "fill": "StoneObject" })";
+
+} // namespace limits
+
+// Levels at and beyond the limits, and files that are not levels at all: each
+// is refused with the file, the JSON path and the reason, before anything is built.
+TEST(LevelReader, LimitsAndUnusableFilesAreRefusedWithTheirMessage) {
+    using namespace limits;
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / ("tolvane-level-limits-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return (folder / name).string();
+    };
+
+    // At the limits: 15 layers of 255 belts each and a ground, 4096 objects in all.
+    std::vector<std::string> full(15, SnakeLayer());
+    full.push_back(kGround16);
+    const LevelReadResult atLimit = ParseLevel(Level(full), "full.json");
+    ASSERT_TRUE(atLimit.Errors.empty()) << atLimit.Errors[0].Message();
+    EXPECT_EQ(atLimit.Level->Layers.size(), 16u);
+
+    std::string ring; // belts round the border of a 16×16 layer: a loop of 60 belts
+    for (int i = 0; i < 60; ++i) {
+        const int side = i / 15;
+        const int step = i % 15;
+        const int row = side == 0 ? 0 : side == 1 ? step : side == 2 ? 15 : 15 - step;
+        const int column = side == 0 ? step : side == 1 ? 15 : side == 2 ? 15 - step : 0;
+        const char* facing = side == 0 ? "Right" : side == 1 ? "Backward" : side == 2 ? "Left" : "Forward";
+        ring += std::string(ring.empty() ? "" : ", ") + R"({ "kind": "BeltObject", "row": )" +
+                std::to_string(row) + R"(, "column": )" + std::to_string(column) + R"(, "side": ")" + facing +
+                R"(" })";
+    }
+    std::string manyBelts;
+    for (int i = 0; i < 80000; ++i) {
+        manyBelts += std::string(i == 0 ? "" : ", ") + R"({ "kind": "BeltObject", "row": 1, "column": 1 })";
+    }
+    std::string fivePerCell;
+    for (int i = 0; i < 5; ++i) {
+        fivePerCell += std::string(i == 0 ? "" : ", ") + R"({ "kind": "BeltObject", "row": 2, "column": 2 })";
+    }
+    std::string huge = Level({kGround16});
+    huge.insert(huge.size() - 1, std::string(5 << 20, ' '));
+    std::filesystem::create_symlink("loop.json", folder / "loop.json");
+    ASSERT_EQ(mkfifo((folder / "fifo.json").c_str(), 0644), 0);
+
+    struct Case {
+        const char* name;
+        std::string file;    // read from disk when set
+        std::string text;    // else parsed from this text
+        std::string message; // the whole message of the first error
+    };
+    const Case cases[] = {
+        {"number beyond a double", "",
+         Replace(kValid, R"("row": 2, "column": 0)", R"("row": 1e400, "column": 0)"),
+         "level.json: layers[0].objects[0].row: the number 1e400 is out of range (beyond what a double "
+         "holds)"},
+        {"17 layers", "", Level(std::vector<std::string>(17, kGround16)),
+         "level.json: layers: the level has 17 layers; a level has at most 16"},
+        {"five objects in a cell", "",
+         Level({R"({ "size": 16, "objects": [ { "kind": "TargetObject", "row": 0, "column": 0 }, )" +
+                    fivePerCell + " ] }",
+                kGround16}),
+         "level.json: layers[0].objects[5]: the cell at layer 0, row 2, column 2 already holds 4 objects; a "
+         "cell "
+         "holds at most 4"},
+        {"80,000 belts", "", Level({R"({ "size": 16, "objects": [ )" + manyBelts + " ] }", kGround16}),
+         "level.json: layers[0].objects: the level would hold 80000 objects; a level holds at most 4096"},
+        {"one object beyond the limit", "",
+         [&] {
+             std::vector<std::string> layers(15, SnakeLayer());
+             layers.push_back(Replace(
+                 kGround16, R"("fill": "StoneObject")",
+                 R"("fill": "StoneObject", "objects": [ { "kind": "ChestObject", "row": 0, "column": 0 } ])"));
+             return Level(layers);
+         }(),
+         "level.json: layers[15].objects: the level would hold 4097 objects; a level holds at most 4096"},
+        {"loop of 60 belts", "",
+         Level({R"({ "size": 16, "objects": [ { "kind": "TargetObject", "row": 5, "column": 5 }, )" + ring +
+                    " ] }",
+                kGround16}),
+         "level.json: layers[0].objects[1]: this BeltObject is part of a closed loop of belts: objects on it "
+         "would "
+         "never come to rest"},
+        {"huge file", write("huge.json", huge), "",
+         (folder / "huge.json").string() +
+             ": is larger than 4194304 bytes, the limit of a level or catalogue file"},
+        {"FIFO", (folder / "fifo.json").string(), "",
+         (folder / "fifo.json").string() + ": is not a regular file (a FIFO)"},
+        {"endless device", "/dev/zero", "", "/dev/zero: is not a regular file (a character device)"},
+        {"symbolic link loop", (folder / "loop.json").string(), "",
+         (folder / "loop.json").string() + ": cannot be read: Too many levels of symbolic links"},
+        {"folder", folder.string(), "", folder.string() + ": is not a regular file (a folder)"},
+    };
+    for (const Case& c : cases) {
+        const LevelReadResult result = c.file.empty() ? ParseLevel(c.text, "level.json") : LoadLevel(c.file);
+        EXPECT_FALSE(result.Level.has_value()) << c.name;
+        ASSERT_FALSE(result.Errors.empty()) << c.name;
+        EXPECT_EQ(result.Errors[0].Message(), c.message) << c.name;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

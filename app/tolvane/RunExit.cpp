@@ -1,0 +1,64 @@
+#include "app/tolvane/RunExit.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "game/data/DataController.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+namespace Tolvane::App {
+
+int FinishRun(Game::GameRuntime& runtime, int runExitCode, std::ostream& errors) {
+    int code = runExitCode;
+    if (auto* data = runtime.Container().TryResolve<Scripts::Controllers::Data::DataController>()) {
+        if (!data->SaveBeforeExit()) {
+            errors << "tolvane: the game ends with progress that could not be saved: " << data->SaveFailure()
+                   << "\n";
+            if (code == 0) {
+                code = kExitUnsavedProgress;
+            }
+        }
+    }
+    if (auto* audio = runtime.Audio()) {
+        // Completes the WAV file now, so that a full disk shows in the exit code.
+        audio->Shutdown();
+        if (!audio->Capture().Error().empty()) {
+            errors << "tolvane: " << audio->Capture().Error() << "\n";
+            if (code == 0) {
+                code = 1;
+            }
+        }
+    }
+    return code;
+}
+
+std::optional<double> ParseRunSeconds(const std::string& text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value) || value < 0.0 ||
+        value > kMaxRunSeconds) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+CLI::Validator RunSecondsValidator() {
+    return CLI::Validator(
+        [](std::string& text) {
+            return ParseRunSeconds(text) ? std::string()
+                                         : std::string("expects a number of seconds from 0 to 86400");
+        },
+        "SECONDS");
+}
+
+CLI::Validator NonEmptyFolderValidator() {
+    return CLI::Validator(
+        [](std::string& text) {
+            return text.empty() ? std::string("must name a folder, not be empty") : std::string();
+        },
+        "FOLDER");
+}
+
+} // namespace Tolvane::App
