@@ -32,7 +32,10 @@ protected:
     Image RunAndCapture(const std::string& extraFlags) {
         const fs::path shot = m_folder / "shot.png";
         fs::remove(shot);
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+        // The GL driver keeps allocations past its unloading, where a sanitizer
+        // build's leak check cannot tell them apart; our own code's leaks are
+        // checked by the in-process screenshot tests, which name the driver.
+        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
                                     std::string(TOLVANE_GAME_EXECUTABLE) + "' --level 0:0 --seconds 1 --data-dir '" +
                                     (m_folder / "save").string() + "' --screenshot '" + shot.string() + "' " +
                                     extraFlags + " >'" + (m_folder / "log").string() + "' 2>&1";
