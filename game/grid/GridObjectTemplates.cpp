@@ -11,7 +11,6 @@
 #include "game/grid/Pistons.h"
 #include "game/grid/PlatformBlocks.h"
 #include "game/grid/Tilt.h"
-#include "game/presentation/particles/ParticleSystem.h"
 
 #include <array>
 #include <stdexcept>
@@ -198,8 +197,7 @@ template <class V> V& PistonLook(V& view, int poleSegments, float segmentLength)
         segment.SetActive(false);
         view.m_poleList.push_back(&segment.GetTransform());
     }
-    SceneObject& steam = Part(look, "Steam", {0.0f, 1.0f, -0.125f});
-    view.m_steamParticles.push_back(&steam.AddComponent<Particles::ParticleSystem>());
+    view.m_steamPoints.push_back(&Part(look, "Steam", {0.0f, 1.0f, -0.125f}).GetTransform());
     return view;
 }
 
@@ -304,8 +302,7 @@ GridObjectTemplates::Template Target() {
         auto& flagAnimator = flag.AddComponent<Views::TargetFlag>();
         flagAnimator.m_cloth = &cloth.GetTransform();
         view->m_flagAnimator = &flagAnimator;
-        SceneObject& confetti = Part(look, "Confetti", {0.0f, 1.0f, 0.0f});
-        view->m_confettiParticles = &confetti.AddComponent<Particles::ParticleSystem>();
+        view->m_confettiPoint = &Part(look, "Confetti", {0.0f, 1.0f, 0.0f}).GetTransform();
     };
 }
 

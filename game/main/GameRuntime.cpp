@@ -33,6 +33,7 @@
 #include "game/ui/UISetup.h"
 #include "game/ui/assets/AssetDatabase.h"
 #include "game/ui/templates/SharedPanelTemplates.h"
+#include "game/presentation/grid/GridPresenter.h"
 #include "game/presentation/particles/ParticlesController.h"
 #include "game/frame/GameConfig.h"
 #include "game/frame/GameInstaller.h"
@@ -77,6 +78,7 @@ GameRuntime::GameRuntime(GameOptions options)
     auto& haptics = AddController<Controllers::HapticsController>("HapticsController");
     AddController<Controllers::PlacementGridController>("PlacementGridController");
     AddController<Controllers::ParticlesController>("ParticlesController");
+    AddController<Controllers::GridPresenter>("GridPresenter");
     AddController<Controllers::MainGameController>("MainGameController");
     m_uiController = &AddController<Controllers::UIController>("UIController");
 

@@ -126,7 +126,7 @@ Engine::Routine MainGameController::AppearanceRoutine(std::vector<GridObjects::G
                 .Scale(object->GetTransform(), 1.0f, kPopDuration)
                 .SetEase(Engine::Tweening::Ease::OutBack)
                 .OnComplete([this, object, total] {
-                    object->PlayBlockShowSound();
+                    object->RaiseShown();
                     // The timer starts with the next-to-last appearance, not the last.
                     if (++m_appeared == total - 1) {
                         StartTimer();
@@ -288,7 +288,7 @@ Engine::Routine MainGameController::TakeDownRoutine() {
                 .Scale(object->GetTransform(), 0.0f, kPopDuration)
                 .SetEase(Engine::Tweening::Ease::InBack)
                 .OnComplete([this, object, total] {
-                    object->PlayBlockHideSound();
+                    object->RaiseHidden();
                     // The level is rebuilt at the next-to-last take-down, not the last.
                     if (++m_takenDown == total - 1) {
                         DetachGameCamera();

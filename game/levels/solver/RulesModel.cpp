@@ -1,5 +1,7 @@
 #include "game/levels/solver/RulesModel.h"
 
+#include "game/grid/GridTimings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,13 +9,25 @@ namespace Tolvane::Scripts::Levels {
 
 namespace {
 
-constexpr int kMoveFrames = 18;         // pushes, pulls and quarter turns: 0.3 s
-constexpr int kCarryFrames = 30;        // belts and pull-ups: 0.5 s
-constexpr int kPlateFrames = 18;        // a sticky piston's plate going out: 0.3 s
-constexpr int kPushBusy = 32;           // push view: plate out 0.3 s + back 0.2 s, each starting a frame late
-constexpr int kStickyBusy = 38;         // sticky view: plate out 0.3 s + back 0.3 s
-constexpr int kFailureBusy = 38;        // failure view: shake 0.5 s + settle 0.1 s
-constexpr int kRotatorBusy = 19;        // rotator view: cogs turn 0.3 s
+namespace Timings = GridObjects::Timings;
+
+// The game's durations on the model's frame clock. A tween requested in one frame starts in the
+// next, so every tween of a chain adds one frame to a view's busy time.
+constexpr int kMoveFrames = Timings::Frames(Timings::kPushDuration); // pushes and pulls
+constexpr int kTurnFrames = Timings::Frames(Timings::kTurnDuration); // quarter turns
+constexpr int kCarryFrames = Timings::Frames(Timings::kCarryDuration);     // belts and pull-ups
+constexpr int kPlateFrames = Timings::Frames(Timings::kPlateOutDuration);  // a sticky piston's plate going out
+// Push view: plate out, then back.
+constexpr int kPushBusy = kPlateFrames + 1 + Timings::Frames(Timings::kPlateBackDuration) + 1;
+// Sticky view: plate out, then back with what it pulled.
+constexpr int kStickyBusy = kPlateFrames + 1 + Timings::Frames(Timings::kStickyPlateBackDuration) + 1;
+// Failure view: the shake, then the settle.
+constexpr int kFailureBusy =
+    Timings::Frames(Timings::kFailureShakeDuration) + 1 + Timings::Frames(Timings::kFailureSettleDuration) + 1;
+// Rotator view: the cogs' turn.
+constexpr int kRotatorBusy = Timings::Frames(Timings::kCogsTurnDuration) + 1;
+static_assert(kMoveFrames == Timings::Frames(Timings::kPullDuration),
+              "the model plays pushes and pulls with one duration");
 constexpr int kMaxFrames = 60 * 60 * 5; // a tap whose consequences run longer than 5 minutes never settles
 constexpr int kMaxEvents = 200000;
 constexpr int kMaxEventQueue = 256;
@@ -203,8 +217,9 @@ RulesModel::RulesModel(const LevelDefinition& level) {
             hole.Type = MechanismType::Hole;
             hole.Cell = object.Cell;
             hole.Destination = landing;
-            // The fall covers two layers of one world unit each.
-            hole.Frames = std::max(1, static_cast<int>(std::lround(120.0 / definition.DropSpeed)));
+            hole.Frames = std::max(1, static_cast<int>(std::lround(
+                                          static_cast<double>(Timings::kFramesPerSecond) *
+                                          static_cast<double>(Timings::kDropDistance) / definition.DropSpeed)));
             addMechanism(hole, object.Cell);
             hide(shaft);
             break;
@@ -551,7 +566,7 @@ bool RulesModel::Simulation::RotateCellObjects(std::uint8_t cell, int step) {
         }
         ModelState::Mobile& mobile = m_state.Mobiles[static_cast<std::size_t>(m)];
         mobile.Side = static_cast<std::uint8_t>((mobile.Side + step + 4) & 3);
-        RequestTween(m, kMoveFrames);
+        RequestTween(m, kTurnFrames);
         turned = true;
         m_changed = true;
     }
