@@ -48,9 +48,9 @@ TEST(LevelPlay, APistonTapDeliversTheChestAndCompletesTheLevel) {
     EXPECT_EQ(player.CompletedTargets(), 1);
     EXPECT_EQ(player.Targets(), 1);
     const auto objects = player.Objects();
-    const auto chest = std::find_if(objects.begin(), objects.end(), [](const auto& o) { return o.kind == "ChestObject"; });
+    const auto chest = std::find_if(objects.begin(), objects.end(), [](const auto& o) { return o.Kind == "ChestObject"; });
     ASSERT_NE(chest, objects.end());
-    EXPECT_EQ(chest->column, 2);
+    EXPECT_EQ(chest->Column, 2);
 }
 
 TEST(LevelPlay, TapsOnNothingTappableAreNotApplied) {

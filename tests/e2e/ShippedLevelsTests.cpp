@@ -30,23 +30,8 @@ std::vector<std::filesystem::path> ShippedLevelFiles() {
     return files;
 }
 
-std::string Describe(const std::vector<Game::SettledObject>& objects) {
-    std::ostringstream out;
-    for (const auto& o : objects) {
-        out << o.kind << " " << o.layer << ":" << o.row << ":" << o.column << " " << Engine::EnumName(o.side)
-            << (o.active ? "" : " hidden") << "\n";
-    }
-    return out.str();
-}
-
-std::string Describe(const std::vector<Levels::SettledObject>& objects) {
-    std::ostringstream out;
-    for (const auto& o : objects) {
-        out << o.Kind << " " << o.Layer << ":" << o.Row << ":" << o.Column << " " << Levels::ToString(o.Side)
-            << (o.Active ? "" : " hidden") << "\n";
-    }
-    return out.str();
-}
+// The game and the model list the same SettledObject; their text shows a difference line by line.
+std::string Describe(const std::vector<Levels::SettledObject>& objects) { return Levels::ToString(objects); }
 
 class ShippedLevel : public ::testing::TestWithParam<std::filesystem::path> {};
 

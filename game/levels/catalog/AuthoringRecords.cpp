@@ -2,27 +2,13 @@
 
 namespace Tolvane::Scripts::Levels {
 
-void AssignWeightedRanges(std::vector<WeightedGridObject>& entries) {
-    std::int32_t sum = 0;
-    for (auto& entry : entries) {
-        entry.IntRange = Utils::IntRange(sum, sum + entry.Weight);
-        sum += entry.Weight;
-    }
-}
-
 const WeightedGridObject& DrawWeighted(const std::vector<WeightedGridObject>& entries, Engine::Random& random) {
-    std::int32_t sum = 0;
-    for (const auto& entry : entries) {
-        sum += entry.Weight;
-    }
+    const std::int32_t sum = Utils::TotalWeight(entries);
     if (entries.empty() || sum <= 0) {
         throw std::invalid_argument("A weighted draw needs at least one entry with a positive weight");
     }
-    const std::int32_t r = random.Range(0, sum);
-    for (const auto& entry : entries) {
-        if (entry.IntRange.Min <= r && r < entry.IntRange.Max) {
-            return entry;
-        }
+    if (const WeightedGridObject* entry = Utils::WeightedEntryAt(entries, random.Range(0, sum))) {
+        return *entry;
     }
     throw std::logic_error("The weighted ranges do not cover the draw; validate the list first");
 }

@@ -31,8 +31,8 @@ struct WeightedGridObject {
     Utils::IntRange IntRange;
 };
 
-// Gives each entry the half-open range [sum, sum + Weight) of a running sum.
-void AssignWeightedRanges(std::vector<WeightedGridObject>& entries);
+// Gives each entry the half-open range [sum, sum + Weight) of a running sum (game/utils/Ranges.h).
+using Utils::AssignWeightedRanges;
 // Draws r uniformly from 0 .. (sum of weights) − 1 and returns the entry whose
 // range holds it. An empty list (or one of zero weights) is an authoring error.
 const WeightedGridObject& DrawWeighted(const std::vector<WeightedGridObject>& entries, Engine::Random& random);

@@ -15,13 +15,8 @@ class LevelsConfig;
 
 namespace Tolvane::Scripts::Levels {
 
-// World layout of a level: layer k's cells sit with their bottom face at
-// y = −k; a cell's centre is at x = column + 0.5 and z = (size − 1 − row) + 0.5,
-// so Forward (row − 1) is +Z and Right (column + 1) is +X, and the top layer
-// spans [0, size] on both axes around its centre (size / 2, size / 2).
-Engine::Vector3 CellLocalPosition(int row, int column, int size);
-
-// The level template of a level file: a root with the LevelObject, one
+// The level template of a level file, built through GridObjects::GridBuilder
+// (its layout: game/grid/GridLayout.h): a root with the LevelObject, one
 // platform per layer with its cells, and every grid object built from its
 // kind's template with the file's side, flags and settings. Ground blocks
 // beneath an authored cell of the layer above carry a block decorator.

@@ -47,6 +47,7 @@
 #pragma once
 
 #include "game/levels/format/LevelDefinition.h"
+#include "game/levels/format/SettledObject.h"
 
 #include <array>
 #include <cstdint>
@@ -83,20 +84,6 @@ struct ModelState {
     bool Inexact = false;  // a watcher list overflowed; later outcomes may differ from the game
     std::array<Mobile, kMaxMobiles> Mobiles{};
 };
-
-// One object of a settled state, for comparison with the real game: objects are listed by layer,
-// row, column, then their order in the cell's list.
-struct SettledObject {
-    std::string Kind;
-    int Layer = 0;
-    int Row = 0;
-    int Column = 0;
-    ObjectSide Side = ObjectSide::Forward;
-    bool Active = true; // false for objects hidden in a hole's or an elevator's shaft
-    friend bool operator==(const SettledObject&, const SettledObject&) = default;
-};
-std::string ToString(const SettledObject& object);               // "StoneObject 1:2:3 Forward" (+ " hidden")
-std::string ToString(const std::vector<SettledObject>& objects); // one object a line
 
 enum class TapResult : std::uint8_t {
     Settled,     // the tap was handled and everything came to rest
