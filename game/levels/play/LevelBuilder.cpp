@@ -59,15 +59,19 @@ void BuildLayer(const LevelDefinition& level, int layerIndex, GridObjects::GridB
 
 } // namespace
 
+void BuildLevelGrid(GridObjects::GridBuilder& builder, const LevelDefinition& level) {
+    for (int layer = 0; layer < static_cast<int>(level.Layers.size()); ++layer) {
+        BuildLayer(level, layer, builder);
+    }
+}
+
 Engine::Container::TemplateBuilder MakeLevelTemplate(std::shared_ptr<const LevelDefinition> level, ObjectDresser dress) {
     return [level, dress](Engine::SceneObject& root, Engine::Container& container) {
         auto& levelObject = root.AddComponent<LevelObject>();
         levelObject.SetBiomeType(level->Biome);
         GridObjects::GridBuilder builder(container, root, levelObject);
         builder.SetDresser(dress);
-        for (int layer = 0; layer < static_cast<int>(level->Layers.size()); ++layer) {
-            BuildLayer(*level, layer, builder);
-        }
+        BuildLevelGrid(builder, *level);
         builder.Finish();
     };
 }

@@ -12,6 +12,9 @@
 namespace Tolvane::Scripts::Configs {
 class LevelsConfig;
 }
+namespace Tolvane::Scripts::GridObjects {
+class GridBuilder;
+}
 
 namespace Tolvane::Scripts::Levels {
 
@@ -23,6 +26,9 @@ namespace Tolvane::Scripts::Levels {
 // `dress`, when given, adds the look (meshes, materials) to each grid object
 // after its template has built it.
 using ObjectDresser = std::function<void(Engine::SceneObject& objectRoot, std::string_view kind)>;
+// The layers, cells and objects of a level file, built into `builder` (before it is finished):
+// what the level template does, and what the grid tests use to play a level file as the game does.
+void BuildLevelGrid(GridObjects::GridBuilder& builder, const LevelDefinition& level);
 Engine::Container::TemplateBuilder MakeLevelTemplate(std::shared_ptr<const LevelDefinition> level,
                                                      ObjectDresser dress = nullptr);
 
