@@ -69,6 +69,20 @@ std::uint8_t RulesModel::CellIndex(int layer, int row, int column) const {
 }
 
 RulesModel::RulesModel(const LevelDefinition& level) {
+    BuildCells(level);
+    LinkNeighbours();
+    std::vector<std::vector<int>> cellLists(m_cells.size());
+    const std::vector<const ObjectDefinition*> definitions = ReadObjects(level, cellLists);
+    std::vector<std::vector<int>> frontsOfBack = SetUpMechanisms(definitions, cellLists);
+    SplitMobileAndFixed();
+    MarkDeadBelts();
+    CollectTappables(std::move(frontsOfBack));
+    FillInitialState();
+}
+
+// Every position of every layer, in layer order, rows then columns; a position of the file's
+// pattern without a cell stays in the list and reads as no cell.
+void RulesModel::BuildCells(const LevelDefinition& level) {
     const int layerCount = static_cast<int>(level.Layers.size());
     int cellCount = 0;
     for (const LayerDefinition& layer : level.Layers) {
@@ -94,6 +108,11 @@ RulesModel::RulesModel(const LevelDefinition& level) {
             }
         }
     }
+}
+
+// Per cell: the cell beneath, the cells one to three steps ahead on each side, and every position
+// along each side's line to the layer's edge.
+void RulesModel::LinkNeighbours() {
     for (Cell& cell : m_cells) {
         if (!cell.Exists) {
             continue;
@@ -119,10 +138,14 @@ RulesModel::RulesModel(const LevelDefinition& level) {
             }
         }
     }
+}
 
-    // Objects in file order, layer by layer; a cell's list is that order restricted to the cell.
-    std::vector<std::vector<int>> cellLists(m_cells.size());
+// The objects in file order, layer by layer; a cell's list (`cellLists`) is that order restricted
+// to the cell. Returns each object's definition.
+std::vector<const ObjectDefinition*> RulesModel::ReadObjects(const LevelDefinition& level,
+                                                             std::vector<std::vector<int>>& cellLists) {
     std::vector<const ObjectDefinition*> definitions;
+    const int layerCount = static_cast<int>(level.Layers.size());
     for (int l = 0; l < layerCount; ++l) {
         for (const ObjectDefinition& definition : level.Layers[static_cast<std::size_t>(l)].Objects) {
             std::uint8_t cell = CellIndex(l, definition.Row, definition.Column);
@@ -158,8 +181,15 @@ RulesModel::RulesModel(const LevelDefinition& level) {
             definitions.push_back(&definition);
         }
     }
+    return definitions;
+}
 
-    // Set-up of the mechanisms, in the same order.
+// The mechanisms' set-up, in file order as the game runs it: belts, holes, targets and pull-ups
+// watch their cells, holes and elevators hide their shafts, elevators add their pull-ups, double
+// piston fronts link their back parts. Returns, per object, the fronts a back part links to.
+std::vector<std::vector<int>>
+RulesModel::SetUpMechanisms(const std::vector<const ObjectDefinition*>& definitions,
+                            std::vector<std::vector<int>>& cellLists) {
     std::vector<std::vector<int>> frontsOfBack(m_objects.size());
     const std::size_t authoredCount = m_objects.size();
     for (std::size_t i = 0; i < authoredCount; ++i) {
@@ -191,7 +221,7 @@ RulesModel::RulesModel(const LevelDefinition& level) {
         case KindCategory::Hole: {
             std::uint8_t shaft = CellIndex(cell.Layer + 1, cell.Row, cell.Column);
             std::uint8_t landing = CellIndex(cell.Layer + 2, cell.Row, cell.Column);
-            if (shaft == kNoCell || landing == kNoCell || cell.Layer + 3 >= layerCount) {
+            if (shaft == kNoCell || landing == kNoCell || cell.Layer + 3 >= static_cast<int>(m_layerSize.size())) {
                 throw ModelLimitError(definition.JsonPath +
                                       ": the hole lacks its shaft, landing or support layer");
             }
@@ -271,11 +301,16 @@ RulesModel::RulesModel(const LevelDefinition& level) {
     }
     m_allTargets = m_targetCount == 64 ? ~0ULL : ((1ULL << m_targetCount) - 1);
     m_reportedBytes = (m_targetCount + 7) / 8;
+    return frontsOfBack;
+}
 
+// Which objects belong to the state (they can move or turn) and which to the model (they never
+// change), with the cells' summaries of their fixed objects.
+void RulesModel::SplitMobileAndFixed() {
     // Which cells can ever be the start of a move or a turn: every cell of a layer where a piston,
     // rotator or belt acts, and the hole and pull-up cells. Objects elsewhere never change.
     bool everywhere = false;
-    std::vector<bool> layerActive(static_cast<std::size_t>(layerCount), false);
+    std::vector<bool> layerActive(m_layerSize.size(), false);
     std::vector<bool> cellActive(m_cells.size(), false);
     for (const Object& object : m_objects) {
         if (ActsInItsLayer(object.Category)) {
@@ -321,6 +356,10 @@ RulesModel::RulesModel(const LevelDefinition& level) {
             cell.HasBelt = true;
         }
     }
+}
+
+// A fixed belt facing no belt can never carry anything.
+void RulesModel::MarkDeadBelts() {
     for (Mechanism& mechanism : m_mechanisms) {
         if (mechanism.Type != MechanismType::Belt) {
             continue;
@@ -331,6 +370,10 @@ RulesModel::RulesModel(const LevelDefinition& level) {
             mechanism.Dead = next == kNoCell || !m_cells[next].HasBelt;
         }
     }
+}
+
+// The objects a tap can act on, in object order.
+void RulesModel::CollectTappables(std::vector<std::vector<int>> frontsOfBack) {
     for (std::size_t i = 0; i < m_objects.size(); ++i) {
         const Object& object = m_objects[i];
         if (!object.Tappable || object.Hidden) {
@@ -345,7 +388,10 @@ RulesModel::RulesModel(const LevelDefinition& level) {
         m_tappables.push_back(static_cast<int>(i));
     }
     m_backFronts = std::move(frontsOfBack);
+}
 
+// The state the level starts in.
+void RulesModel::FillInitialState() {
     for (std::size_t m = 0; m < m_mobileObject.size(); ++m) {
         const Object& object = m_objects[static_cast<std::size_t>(m_mobileObject[m])];
         ModelState::Mobile& mobile = m_initial.Mobiles[m];
@@ -354,6 +400,7 @@ RulesModel::RulesModel(const LevelDefinition& level) {
         mobile.Stamp = object.CellOrder;
     }
 }
+
 
 // ---------------------------------------------------------------------------------------------
 // Simulation of one tap

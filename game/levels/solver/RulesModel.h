@@ -176,6 +176,18 @@ private:
         bool Dead = false;                  // can never act (a belt facing no belt, unable to turn)
     };
 
+    // Construction, phase by phase (the constructor runs them in this order).
+    void BuildCells(const LevelDefinition& level);
+    void LinkNeighbours();
+    std::vector<const ObjectDefinition*> ReadObjects(const LevelDefinition& level,
+                                                     std::vector<std::vector<int>>& cellLists);
+    std::vector<std::vector<int>> SetUpMechanisms(const std::vector<const ObjectDefinition*>& definitions,
+                                                  std::vector<std::vector<int>>& cellLists);
+    void SplitMobileAndFixed();
+    void MarkDeadBelts();
+    void CollectTappables(std::vector<std::vector<int>> frontsOfBack);
+    void FillInitialState();
+
     std::uint8_t CellIndex(int layer, int row, int column) const;
     int ObjectSideOf(const ModelState& state, int object) const;
     std::uint8_t CellOf(const ModelState& state, int object) const;
