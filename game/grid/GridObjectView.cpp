@@ -3,8 +3,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
-#include "game/grid/PlacementGridController.h"
 #include "game/grid/GridTimings.h"
+#include "game/grid/PlacementGridController.h"
 
 namespace Tolvane::Scripts::GridObjects::Views {
 
@@ -40,10 +40,13 @@ void GridObjectView::PlayShakeFailure() {
     if (!m_animated) {
         Engine::Transform& view = GetTransform();
         Tweens()
-            .ShakePosition(view, Timings::kFailureShakeDuration, kShakeStrength, kShakeVibrato, kShakeRandomness, true)
+            .ShakePosition(view, Timings::kFailureShakeDuration, kShakeStrength, kShakeVibrato,
+                           kShakeRandomness, true)
             .SetEase(Ease::OutQuint)
             .OnComplete([this, &view] {
-                Tweens().LocalMoveX(view, 0.0f, Timings::kFailureSettleDuration).OnComplete([this] { m_animated = false; });
+                Tweens().LocalMoveX(view, 0.0f, Timings::kFailureSettleDuration).OnComplete([this] {
+                    m_animated = false;
+                });
             });
     }
     GridObjectView::PlayFailureAnimation();

@@ -25,7 +25,8 @@ void RotatorView::PlaySuccessAnimation() {
         }
         if (m_cogsTransform != nullptr) {
             Tweens()
-                .BlendableLocalRotateBy(*m_cogsTransform, Engine::Vector3(0.0f, 90.0f, 0.0f), Timings::kCogsTurnDuration)
+                .BlendableLocalRotateBy(*m_cogsTransform, Engine::Vector3(0.0f, 90.0f, 0.0f),
+                                        Timings::kCogsTurnDuration)
                 .SetEase(Ease::Linear)
                 .OnComplete([this] { m_animated = false; });
         }

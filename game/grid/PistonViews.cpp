@@ -131,10 +131,13 @@ void StickyPistonView::RetractPlate() {
         m_animated = false;
         return;
     }
-    Tweens().LocalMoveZ(*m_pistonPlate, 0.0f, kStickyPlateBackDuration).SetEase(Ease::Linear).OnComplete([this] {
-        m_plateOut = false;
-        m_animated = false;
-    });
+    Tweens()
+        .LocalMoveZ(*m_pistonPlate, 0.0f, kStickyPlateBackDuration)
+        .SetEase(Ease::Linear)
+        .OnComplete([this] {
+            m_plateOut = false;
+            m_animated = false;
+        });
 }
 
 bool StickyPistonView::IsSegmentShown(int index, float distance) const {

@@ -39,8 +39,9 @@ inline constexpr float kUnequalLayersDropSpeed = 2.5f;
 inline Scripts::Levels::LevelDefinition ParseFixture(const char* json) {
     auto result = Scripts::Levels::ParseLevel(json, "inline.json");
     if (!result.Level) {
-        throw std::invalid_argument("fixture level is broken: " +
-                                    (result.Errors.empty() ? std::string() : result.Errors.front().Message()));
+        throw std::invalid_argument("fixture level is broken: " + (result.Errors.empty()
+                                                                       ? std::string()
+                                                                       : result.Errors.front().Message()));
     }
     return *result.Level;
 }

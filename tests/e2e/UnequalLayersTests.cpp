@@ -24,7 +24,8 @@ TEST(UnequalLayers, TheGameAndTheRulesModelAgreeTapByTap) {
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(Testing::CellsOffTheLayout(*grid), "");
     Testing::FallFrames falls(player.Runtime().Scene(),
-                              player.Runtime().Controller<Controllers::PlacementGridController>().Events(), 2);
+                              player.Runtime().Controller<Controllers::PlacementGridController>().Events(),
+                              2);
 
     const Levels::RulesModel model(level);
     Levels::ModelState state = model.InitialState();

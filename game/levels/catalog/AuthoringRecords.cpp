@@ -2,7 +2,8 @@
 
 namespace Tolvane::Scripts::Levels {
 
-const WeightedGridObject& DrawWeighted(const std::vector<WeightedGridObject>& entries, Engine::Random& random) {
+const WeightedGridObject& DrawWeighted(const std::vector<WeightedGridObject>& entries,
+                                       Engine::Random& random) {
     const std::int32_t sum = Utils::TotalWeight(entries);
     if (entries.empty() || sum <= 0) {
         throw std::invalid_argument("A weighted draw needs at least one entry with a positive weight");
@@ -28,7 +29,8 @@ const Levels::MatrixBlock& PlatformPreset::GetMatrixBlock(int row, int column) c
 }
 
 void PlatformPreset::UpdateGrid() {
-    GridObjectsMatrix.assign(static_cast<size_t>(GridSize), std::vector<Levels::MatrixBlock>(static_cast<size_t>(GridSize)));
+    GridObjectsMatrix.assign(static_cast<size_t>(GridSize),
+                             std::vector<Levels::MatrixBlock>(static_cast<size_t>(GridSize)));
 }
 
 void PlatformPreset::FillMatrix(Engine::Random& random) {

@@ -9,7 +9,7 @@ void DecorationsConfig::AssignRanges() {
 }
 
 const Engine::Container::TemplateBuilder* DecorationsConfig::GetDecoration(Enums::BiomeType biome,
-                                                                             Engine::Random& random) const {
+                                                                           Engine::Random& random) const {
     for (const auto& entry : m_decorations) {
         if (entry.BiomeType != biome) {
             continue;

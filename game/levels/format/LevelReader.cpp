@@ -463,7 +463,7 @@ void CheckNoClosedBeltLoops(const LevelDefinition& level, ErrorSink& errors) {
 // The whole-level rules, in the order their messages are reported.
 using LevelRule = void (*)(const LevelDefinition& level, ErrorSink& errors);
 constexpr LevelRule kLevelRules[] = {
-    CheckOneSolidPerCell,         CheckMechanismsHaveTheirCells,  CheckHasATarget,
+    CheckOneSolidPerCell,         CheckMechanismsHaveTheirCells,   CheckHasATarget,
     CheckOnlyPlainBlocksInShafts, CheckDoublePistonBacksAreLinked, CheckNoClosedBeltLoops,
 };
 

@@ -1,7 +1,5 @@
 #include "game/levels/play/LevelBuilder.h"
 
-#include <stdexcept>
-
 #include "engine/core/Scene.h"
 #include "game/grid/GridBuilder.h"
 #include "game/grid/GridCell.h"
@@ -13,6 +11,8 @@
 #include "game/levels/decoration/BlockDecorator.h"
 #include "game/levels/format/LevelReader.h"
 #include "game/levels/play/LevelObject.h"
+
+#include <stdexcept>
 
 namespace Tolvane::Scripts::Levels {
 
@@ -65,7 +65,8 @@ void BuildLevelGrid(GridObjects::GridBuilder& builder, const LevelDefinition& le
     }
 }
 
-Engine::Container::TemplateBuilder MakeLevelTemplate(std::shared_ptr<const LevelDefinition> level, ObjectDresser dress) {
+Engine::Container::TemplateBuilder MakeLevelTemplate(std::shared_ptr<const LevelDefinition> level,
+                                                     ObjectDresser dress) {
     return [level, dress](Engine::SceneObject& root, Engine::Container& container) {
         auto& levelObject = root.AddComponent<LevelObject>();
         levelObject.SetBiomeType(level->Biome);
@@ -105,8 +106,7 @@ void FillLevelsConfig(Configs::LevelsConfig& config, const CatalogueDefinition& 
             gameLevel.Name = level->Name;
             gameLevel.LevelFile = entry.Path.string();
             for (const auto& reward : entry.ChestRewards) {
-                gameLevel.ChestRewards.push_back(
-                    {reward.ChestType, reward.Count});
+                gameLevel.ChestRewards.push_back({reward.ChestType, reward.Count});
             }
             gameLevel.LevelObject = MakeLevelTemplate(level, dress);
             chapter.GameLevelsList.push_back(std::move(gameLevel));

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <filesystem>
-#include <functional>
-#include <string_view>
-#include <memory>
-
 #include "engine/di/Container.h"
 #include "game/levels/format/Catalogue.h"
 #include "game/levels/format/LevelDefinition.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
 
 namespace Tolvane::Scripts::Configs {
 class LevelsConfig;

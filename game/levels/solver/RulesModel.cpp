@@ -13,17 +13,17 @@ namespace Timings = GridObjects::Timings;
 
 // The game's durations on the model's frame clock. A tween requested in one frame starts in the
 // next, so every tween of a chain adds one frame to a view's busy time.
-constexpr int kMoveFrames = Timings::Frames(Timings::kPushDuration); // pushes and pulls
-constexpr int kTurnFrames = Timings::Frames(Timings::kTurnDuration); // quarter turns
-constexpr int kCarryFrames = Timings::Frames(Timings::kCarryDuration);     // belts and pull-ups
-constexpr int kPlateFrames = Timings::Frames(Timings::kPlateOutDuration);  // a sticky piston's plate going out
+constexpr int kMoveFrames = Timings::Frames(Timings::kPushDuration);      // pushes and pulls
+constexpr int kTurnFrames = Timings::Frames(Timings::kTurnDuration);      // quarter turns
+constexpr int kCarryFrames = Timings::Frames(Timings::kCarryDuration);    // belts and pull-ups
+constexpr int kPlateFrames = Timings::Frames(Timings::kPlateOutDuration); // a sticky piston's plate going out
 // Push view: plate out, then back.
 constexpr int kPushBusy = kPlateFrames + 1 + Timings::Frames(Timings::kPlateBackDuration) + 1;
 // Sticky view: plate out, then back with what it pulled.
 constexpr int kStickyBusy = kPlateFrames + 1 + Timings::Frames(Timings::kStickyPlateBackDuration) + 1;
 // Failure view: the shake, then the settle.
-constexpr int kFailureBusy =
-    Timings::Frames(Timings::kFailureShakeDuration) + 1 + Timings::Frames(Timings::kFailureSettleDuration) + 1;
+constexpr int kFailureBusy = Timings::Frames(Timings::kFailureShakeDuration) + 1 +
+                             Timings::Frames(Timings::kFailureSettleDuration) + 1;
 // Rotator view: the cogs' turn.
 constexpr int kRotatorBusy = Timings::Frames(Timings::kCogsTurnDuration) + 1;
 static_assert(kMoveFrames == Timings::Frames(Timings::kPullDuration),
@@ -221,7 +221,8 @@ RulesModel::SetUpMechanisms(const std::vector<const ObjectDefinition*>& definiti
         case KindCategory::Hole: {
             std::uint8_t shaft = CellIndex(cell.Layer + 1, cell.Row, cell.Column);
             std::uint8_t landing = CellIndex(cell.Layer + 2, cell.Row, cell.Column);
-            if (shaft == kNoCell || landing == kNoCell || cell.Layer + 3 >= static_cast<int>(m_layerSize.size())) {
+            if (shaft == kNoCell || landing == kNoCell ||
+                cell.Layer + 3 >= static_cast<int>(m_layerSize.size())) {
                 throw ModelLimitError(definition.JsonPath +
                                       ": the hole lacks its shaft, landing or support layer");
             }
@@ -229,9 +230,10 @@ RulesModel::SetUpMechanisms(const std::vector<const ObjectDefinition*>& definiti
             hole.Type = MechanismType::Hole;
             hole.Cell = object.Cell;
             hole.Destination = landing;
-            hole.Frames = std::max(1, static_cast<int>(std::lround(
-                                          static_cast<double>(Timings::kFramesPerSecond) *
-                                          static_cast<double>(Timings::kDropDistance) / definition.DropSpeed)));
+            hole.Frames =
+                std::max(1, static_cast<int>(std::lround(static_cast<double>(Timings::kFramesPerSecond) *
+                                                         static_cast<double>(Timings::kDropDistance) /
+                                                         definition.DropSpeed)));
             addMechanism(hole, object.Cell);
             hide(shaft);
             break;
@@ -400,7 +402,6 @@ void RulesModel::FillInitialState() {
         mobile.Stamp = object.CellOrder;
     }
 }
-
 
 // ---------------------------------------------------------------------------------------------
 // Simulation of one tap

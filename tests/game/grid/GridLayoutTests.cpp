@@ -27,7 +27,8 @@ bool TapAndSettle(GridScene& s, const Levels::TapPosition& tap) {
     }
     for (GridObjects::GridObject* object : cell->GridObjectsList()) {
         const Levels::KindInfo* kind = Levels::FindKind(object->ClassName());
-        if (kind == nullptr || !Levels::IsTappable(kind->Category) || !object->GetObject().ActiveInHierarchy()) {
+        if (kind == nullptr || !Levels::IsTappable(kind->Category) ||
+            !object->GetObject().ActiveInHierarchy()) {
             continue;
         }
         object->HandleTap();
@@ -68,7 +69,8 @@ TEST(GridLayout, UnequalLayersBuiltAsTheGameBuildsThemAgreeWithTheRulesModel) {
         SCOPED_TRACE(Levels::ToString(tap));
         ASSERT_TRUE(TapAndSettle(s, tap));
         ASSERT_EQ(model.Tap(state, tap), Levels::TapResult::Settled);
-        EXPECT_EQ(Levels::ToString(Testing::SettledObjects(grid)), Levels::ToString(model.ListObjects(state)));
+        EXPECT_EQ(Levels::ToString(Testing::SettledObjects(grid)),
+                  Levels::ToString(model.ListObjects(state)));
     }
     EXPECT_TRUE(model.IsComplete(state));
     EXPECT_EQ(s.events.targetsReached, 1);

@@ -68,12 +68,12 @@ struct FallFrames {
     std::vector<int> frames;
 
     FallFrames(Engine::Scene& scene, GridObjects::GridEvents& events, int layer) {
-        events.OnObjectMoved.Subscribe([this, &scene, layer](GridObjects::GridObject& object,
-                                                             GridObjects::GridCell& to) {
-            if (to.MatrixPosition().PlatformIndex == layer) {
-                m_pending.push_back({&object, scene.Time().FrameCount()});
-            }
-        });
+        events.OnObjectMoved.Subscribe(
+            [this, &scene, layer](GridObjects::GridObject& object, GridObjects::GridCell& to) {
+                if (to.MatrixPosition().PlatformIndex == layer) {
+                    m_pending.push_back({&object, scene.Time().FrameCount()});
+                }
+            });
         events.OnObjectLanded.Subscribe([this, &scene](GridObjects::GridObject& object) {
             for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
                 if (it->object == &object) {
@@ -96,7 +96,8 @@ private:
 // A fall of two layers at `dropSpeed` on a 60 Hz clock: the rules model's duration, plus the frame
 // in which the move is requested (its tween starts on the next one) and one of rounding.
 inline bool IsModelFall(int frames, float dropSpeed) {
-    const int model = static_cast<int>(std::lround(GridObjects::Timings::kFramesPerSecond * GridObjects::Timings::kDropDistance / dropSpeed));
+    const int model = static_cast<int>(std::lround(GridObjects::Timings::kFramesPerSecond *
+                                                   GridObjects::Timings::kDropDistance / dropSpeed));
     return frames >= model && frames <= model + 2;
 }
 

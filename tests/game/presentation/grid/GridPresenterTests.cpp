@@ -40,7 +40,8 @@ struct PresentedScene : Presentation, GridScene {
         : GridScene([this](GridScene& g) {
               virtualCamera = &g.scene.CreateObject("MainGameCamera").AddComponent<Engine::VirtualCamera>();
               virtualCamera->GetTransform().SetPosition({10.0f, 6.0f, 3.0f});
-              camera = &g.scene.CreateObject("CameraController").AddComponent<Controllers::CameraController>();
+              camera =
+                  &g.scene.CreateObject("CameraController").AddComponent<Controllers::CameraController>();
               Camera::CameraPlacement placement;
               placement.CameraPlace = Enums::CameraPlace::MainGame;
               placement.VirtualCamera = virtualCamera;
@@ -90,7 +91,8 @@ TEST(GridPresenter, ThrowsConfettiWhenATargetIsReachedAndTurnsItsPointerToTheCam
     auto& view = dynamic_cast<GridObjects::Views::TargetView&>(*target.GridObjectView());
     s.Frames(1);
     // The pointer faces the main-game camera about the vertical.
-    const Engine::Vector3 toCamera = s.virtualCamera->GetTransform().Position() - view.m_pointerHandler->Position();
+    const Engine::Vector3 toCamera =
+        s.virtualCamera->GetTransform().Position() - view.m_pointerHandler->Position();
     const Engine::Vector3 facing = view.m_pointerHandler->Forward();
     EXPECT_NEAR(glm::dot(glm::normalize(Engine::Vector3(toCamera.x, 0.0f, toCamera.z)), facing), 1.0f, 1e-4f);
 
