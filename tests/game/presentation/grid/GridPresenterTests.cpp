@@ -1,11 +1,20 @@
 // The grid's presentation: what the game shows and moves when the grid tells it something.
 
+#include "content/audio/GameMixer.h"
+#include "content/audio/SoundBank.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/Mixer.h"
 #include "engine/camera/CameraRig.h"
 #include "game/grid/Chests.h"
 #include "game/grid/MechanismViews.h"
 #include "game/grid/Mechanisms.h"
 #include "game/grid/PistonViews.h"
 #include "game/grid/Pistons.h"
+#include "game/presentation/audio/AudioContainer.h"
+#include "game/presentation/audio/AudioController.h"
+#include "game/presentation/audio/AudioDatabase.h"
+#include "game/presentation/audio/AudioEntity.h"
+#include "game/presentation/audio/AudioSetup.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/grid/GridPresenter.h"
 #include "game/presentation/particles/BaseParticles.h"
@@ -13,17 +22,20 @@
 #include "tests/game/grid/GridFixture.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace Tolvane::Scripts {
 namespace {
 
 using Enums::ObjectSide;
+using Enums::SoundClass;
 using GridObjects::GridObject;
 using GridObjects::Objects::HoleObject;
 using GridObjects::Objects::PistonObject;
 using GridObjects::Objects::PotObject;
 using GridObjects::Objects::TargetObject;
+using Scripts::RotatorObject;
 using Testing::GridScene;
 
 // Set while the scene boots, so they live in a base constructed before it.
@@ -160,6 +172,91 @@ TEST(GridPresenter, StopsListeningWhenItIsDestroyed) {
     s.BusySeconds(piston);
     EXPECT_EQ(s.events.plateOut, 1);
     EXPECT_EQ(view.m_steamPoints[0]->Object().GetComponent<Particles::ParticleSystem>(), nullptr);
+}
+
+// ------------------------------------------------------------------ sounds
+
+// The game's generated sounds for the grid, declared before the scene so that they outlive every
+// source that plays them.
+struct GridSounds {
+    Engine::Audio::Mixer mixer;
+    Content::Audio::SoundBank bank = Content::Audio::SoundBank::Generate(
+        {"PistonOut", "PistonIn", "NegativeAction", "Rotator", "Stone", "Wood", "Grass", "Gravel", "Sand"});
+    Audio::AudioDatabase single;
+    Audio::GroupAudioDatabase groups;
+    Controllers::AudioController* audio = nullptr;
+};
+
+// A 6 x 6 top layer over stone, with the game's audio and the grid's presenter installed.
+struct SoundScene : GridSounds, GridScene {
+    Engine::Audio::NullAudioDevice device{mixer};
+
+    SoundScene()
+        : GridScene([this](GridScene& g) {
+              Content::Audio::BuildGameMixer(mixer);
+              Audio::FillAudioDatabases(bank, single, groups);
+              g.utility.AudioEntity = Audio::AudioEntityTemplate(mixer);
+              audio = &g.scene.CreateObject("AudioController").AddComponent<Controllers::AudioController>();
+              Audio::SetUpAudioController(*audio, mixer, single);
+              auto& presenter =
+                  g.scene.CreateObject("GridPresenter").AddComponent<Controllers::GridPresenter>();
+              g.installer.m_controllersList.push_back(audio);
+              g.installer.m_controllersList.push_back(&presenter);
+              g.installer.m_configsList.push_back(&groups);
+          }) {
+        Layer(6);
+        Layer(6);
+        Fill("StoneObject", 1);
+    }
+    // The sounds playing on entities of their own, by class name.
+    std::vector<std::string> EntitySounds() const {
+        std::vector<std::string> names;
+        for (const Audio::AudioEntity* entity : audio->m_audioContainer->m_entitiesList) {
+            names.push_back(entity->GetObject().Name());
+        }
+        return names;
+    }
+    std::size_t OneShots() const { return audio->m_sfxSource->VoiceCount(); }
+};
+
+TEST(GridPresenter, APistonsPushSoundsItsPlateGoingOutAndComingBack) {
+    SoundScene s;
+    auto& piston = s.Place<PistonObject>("PistonObject", 0, 2, 0, ObjectSide::Right);
+    s.Place("StoneObject", 0, 2, 1);
+    s.Finish();
+    piston.HandleTap();
+    EXPECT_EQ(s.OneShots(), 1u); // PistonOut at once
+    s.Seconds(0.35f);
+    EXPECT_EQ(s.OneShots(), 2u) << "PistonIn when the plate is out";
+    EXPECT_TRUE(s.EntitySounds().empty());
+}
+
+TEST(GridPresenter, AFailedActBuzzesAndARotatorsTurnSoundsItsCogs) {
+    SoundScene s;
+    auto& piston = s.Place<PistonObject>("PistonObject", 0, 0, 0, ObjectSide::Forward); // faces off the layer
+    auto& rotator = s.Place<RotatorObject>("RotatorObject", 0, 3, 3, ObjectSide::Right);
+    s.Place("ChestObject", 0, 3, 4);
+    s.Finish();
+    piston.HandleTap();
+    EXPECT_EQ(s.EntitySounds(), (std::vector<std::string>{"NegativeAction"}));
+    rotator.HandleTap();
+    EXPECT_EQ(s.EntitySounds(), (std::vector<std::string>{"NegativeAction", "Rotator"}));
+    EXPECT_EQ(s.OneShots(), 0u);
+}
+
+TEST(GridPresenter, ShowingAndHidingAnObjectPlaysItsPlacementSound) {
+    SoundScene s;
+    GridObject& chest = s.Place("ChestObject", 0, 1, 1);
+    GridObject& stone = s.Place("StoneObject", 0, 1, 2); // a silent kind
+    s.Finish();
+    chest.RaiseShown();
+    stone.RaiseShown();
+    chest.RaiseHidden();
+    EXPECT_EQ(s.EntitySounds(), (std::vector<std::string>{"Wood", "Wood"}));
+    for (const Audio::AudioEntity* entity : s.audio->m_audioContainer->m_entitiesList) {
+        EXPECT_GE(entity->AudioSource().Volume(), 0.2f);
+        EXPECT_LE(entity->AudioSource().Volume(), 0.3f);
+    }
 }
 
 } // namespace
