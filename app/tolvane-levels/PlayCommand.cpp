@@ -58,12 +58,12 @@ int RunPlay(const PlayArguments& arguments) {
 
     nlohmann::ordered_json objects = nlohmann::ordered_json::array();
     for (const auto& o : player.Objects()) {
-        objects.push_back({{"kind", o.kind},
-                           {"layer", o.layer},
-                           {"row", o.row},
-                           {"column", o.column},
-                           {"side", Engine::EnumName(o.side)},
-                           {"active", o.active}});
+        objects.push_back({{"kind", o.Kind},
+                           {"layer", o.Layer},
+                           {"row", o.Row},
+                           {"column", o.Column},
+                           {"side", Engine::EnumName(o.Side)},
+                           {"active", o.Active}});
     }
     if (arguments.Json) {
         nlohmann::ordered_json out;

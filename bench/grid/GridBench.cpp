@@ -27,7 +27,6 @@
 #include "game/grid/Mechanisms.h"
 #include "game/grid/PlacementGridController.h"
 #include "game/grid/PlatformObject.h"
-#include "game/presentation/particles/ParticlesController.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -56,8 +55,6 @@ struct BusyLevel : Configs {
         scene.CreateObject("LogController").AddComponent<Controllers::LogController>();
     Controllers::PlacementGridController& grid =
         scene.CreateObject("PlacementGridController").AddComponent<Controllers::PlacementGridController>();
-    Controllers::ParticlesController& particles =
-        scene.CreateObject("ParticlesController").AddComponent<Controllers::ParticlesController>();
     std::vector<Engine::ObjectRef<GridObjects::GridObject>> tappables; // pots break and go
     GridObjects::LevelGrid* level = nullptr;
     long frame = 0;
@@ -65,7 +62,7 @@ struct BusyLevel : Configs {
     BusyLevel() {
         logger.SetEcho(false);
         GridObjects::InstallGridTemplates(utility);
-        installer.m_controllersList = {&log, &grid, &particles};
+        installer.m_controllersList = {&log, &grid};
         installer.m_configsList = {&utility};
         installer.InstallBindings(container);
         container.InjectScene();

@@ -10,13 +10,11 @@ public:
     const PlacementSound* BlockShowSound() const override { return &PlacementSounds::Wood; }
 };
 
-// The chest the level is about. The game camera follows its height: every
-// move also moves the main-game camera to the destination cell's height (1 s).
+// The chest the level is about. The presentation keeps the game camera at its height: every move
+// (GridEvents::OnObjectMoved) also moves the main-game camera to the destination cell's height.
 class TargetChestObject : public GridObject {
 public:
     const PlacementSound* BlockShowSound() const override { return &PlacementSounds::Wood; }
-    void MoveTo(GridObjects::GridCell& cell, Enums::Direction tiltDirection, float duration, bool applyTilt,
-                Engine::Tweening::Ease easing) override;
 };
 
 } // namespace Tolvane::Scripts::GridObjects::Objects

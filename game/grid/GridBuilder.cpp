@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/grid/GridCell.h"
+#include "game/grid/GridLayout.h"
 #include "game/grid/GridObject.h"
 #include "game/grid/LevelGrid.h"
 #include "game/grid/PlatformObject.h"
@@ -18,10 +19,10 @@ GridBuilder::GridBuilder(Engine::Container& container, Engine::SceneObject* pare
     }
 }
 
-Engine::Vector3 GridBuilder::CellPosition(int layer, int row, int column, int topLayerSize) {
-    return {static_cast<float>(column) + 0.5f, -static_cast<float>(layer),
-            static_cast<float>(topLayerSize - row) - 0.5f};
-}
+GridBuilder::GridBuilder(Engine::Container& container, Engine::SceneObject& root, LevelGrid& level,
+                         const GridObjectTemplates& templates)
+    : m_container(container), m_templates(templates), m_parent(nullptr), m_root(&root), m_level(&level),
+      m_intoTemplate(true) {}
 
 PlatformObject& GridBuilder::AddLayer(int size) {
     return AddLayer(size, std::vector<bool>(size * size, true));
@@ -51,15 +52,13 @@ PlatformObject& GridBuilder::AddLayer(int size, const std::vector<bool>& cells) 
             Engine::SceneObject& cellObject = scene.CreateObject(
                 "Cell " + std::to_string(row) + ":" + std::to_string(column), &layerObject);
             // The layer object carries the height; the cell only its place in the layer.
-            Engine::Vector3 position = CellPosition(index, row, column, topSize);
-            position.y = 0.0f;
-            cellObject.GetTransform().SetLocalPosition(position);
+            cellObject.GetTransform().SetLocalPosition(Layout::CellLocalPosition(row, column, topSize));
             auto& cell = cellObject.AddComponent<GridCell>();
             cell.SetMatrixPosition(row, column, index);
             platform.AddGridCell(cell);
         }
     }
-    layerObject.GetTransform().SetLocalPosition({0.0f, -static_cast<float>(index), 0.0f});
+    layerObject.GetTransform().SetLocalPosition(Layout::LayerLocalPosition(index));
     m_level->AddPlatformObject(platform);
     m_layers.push_back(&platform);
     return platform;
@@ -87,8 +86,21 @@ GridObject& GridBuilder::Place(std::string_view className, int layer, int row, i
                                 std::to_string(row) + ":" + std::to_string(column));
     }
     PlatformObject& platform = Layer(layer);
-    Engine::SceneObject& root =
-        m_container.Instantiate(std::string(className), m_templates.Get(className), &platform.GetObject());
+    const GridObjectTemplates::Template& kind = m_templates.Get(className);
+    auto build = [this, &kind, className](Engine::SceneObject& objectRoot, Engine::Container& container) {
+        kind(objectRoot, container);
+        if (m_dresser) {
+            m_dresser(objectRoot, className);
+        }
+    };
+    Engine::SceneObject* built = nullptr;
+    if (m_intoTemplate) {
+        built = &m_container.GetScene().CreateDormant(std::string(className), &platform.GetObject());
+        build(*built, m_container);
+    } else {
+        built = &m_container.Instantiate(std::string(className), build, &platform.GetObject());
+    }
+    Engine::SceneObject& root = *built;
     GridObject* object = root.GetComponent<GridObject>();
     if (object == nullptr) {
         throw std::logic_error("The template of " + std::string(className) + " has no grid object");
@@ -117,7 +129,7 @@ void GridBuilder::Fill(std::string_view className, int layer) {
 LevelGrid& GridBuilder::Finish() {
     if (!m_finished) {
         m_finished = true;
-        if (m_parent == nullptr || m_parent->IsLive()) {
+        if (!m_intoTemplate && (m_parent == nullptr || m_parent->IsLive())) {
             m_container.GetScene().Spawn(*m_root);
         }
     }

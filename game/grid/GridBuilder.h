@@ -8,18 +8,18 @@
 //         "StoneObject" ... grid objects of the layer, built from their kind's template
 //       "Platform 1"        the layer directly beneath, and so on
 //
-// World layout. Layer k lies at height -k (one unit per layer, so a hole's fall
-// over two layers is 2 units long). Cell (row, column) of every layer sits at
-// x = column + 0.5, z = S - row - 0.5, with S the size of the top layer: the
-// cell's position is the centre of its bottom face, rows grow towards Backward
-// (-Z) and columns towards Right (+X), and the same row and column of every
-// layer stack up vertically. The level spans [0, S] x [0, S], so its centre is
-// (S / 2, 0, S / 2). A grid object stands at its cell's position turned to its
-// side (yaw Forward 0, Right 90, Backward 180, Left -90).
+// World layout: see GridLayout.h (the same row and column of every layer stack
+// up vertically, whatever the layers' sizes). A grid object stands at its cell's
+// position turned to its side (yaw Forward 0, Right 90, Backward 180, Left -90).
+//
+// It is the one way a level's grid is built: the level files' templates
+// (game/levels/play/LevelBuilder) build through it as the tests do.
 //
 // Steps, all before the tree goes live:
 //  1. GridBuilder builder(container, parent);   // root (dormant) with a LevelGrid,
-//                                               // or pass a factory that adds the level object
+//                                               // or pass a factory that adds the level object;
+//     GridBuilder builder(container, root, level) builds into the root of a template being
+//     instantiated (the container injects and spawns the whole tree afterwards)
 //  2. builder.AddLayer(size) for each layer, top first; AddLayer(size, cells) leaves out the
 //     positions whose entry is false (row-major).
 //  3. builder.Place("PistonObject", layer, row, column, Enums::ObjectSide::Right) for every object,
@@ -40,9 +40,9 @@
 //     their pull-ups (UtilityConfig::PullupObject, see InstallGridTemplates) and double pistons link
 //     their back parts.
 //
-// The container must hold PlacementGridController and UtilityConfig (and, for sounds, particles
-// and the camera, AudioController, ParticlesController and CameraController); the scene needs the
-// tween engine as a service (Tweening::InstallTweenEngine).
+// The container must hold PlacementGridController and UtilityConfig; the scene needs the tween
+// engine as a service (Tweening::InstallTweenEngine). Sounds, particles and the camera follow the
+// grid's events (GridEvents) when a presenter is installed.
 #pragma once
 
 #include "engine/core/MathTypes.h"
@@ -69,9 +69,19 @@ public:
     // Adds the level component to the dormant root and returns it.
     using LevelFactory = std::function<LevelGrid&(Engine::SceneObject& root)>;
 
+    // Adds the look (meshes, materials) to an object right after its kind's template built it.
+    using ObjectDresser = std::function<void(Engine::SceneObject& objectRoot, std::string_view kind)>;
+
     explicit GridBuilder(Engine::Container& container, Engine::SceneObject* parent = nullptr,
                          LevelFactory makeLevel = nullptr,
                          const GridObjectTemplates& templates = GridObjectTemplates::Default());
+    // Builds into `root`, the dormant root of a template being instantiated, whose level
+    // component is `level`. Objects are built without injection and Finish spawns nothing: the
+    // instantiation injects and spawns the whole tree.
+    GridBuilder(Engine::Container& container, Engine::SceneObject& root, LevelGrid& level,
+                const GridObjectTemplates& templates = GridObjectTemplates::Default());
+
+    void SetDresser(ObjectDresser dresser) { m_dresser = std::move(dresser); }
 
     // A new layer below the existing ones, with a cell at every position.
     PlatformObject& AddLayer(int size);
@@ -103,9 +113,6 @@ public:
     // Makes the tree live (when its parent is): the level prepares itself for play.
     LevelGrid& Finish();
 
-    // World position of a cell (see the layout above), with S the top layer's size.
-    static Engine::Vector3 CellPosition(int layer, int row, int column, int topLayerSize);
-
 private:
     Engine::Container& m_container;
     const GridObjectTemplates& m_templates;
@@ -113,6 +120,9 @@ private:
     Engine::SceneObject* m_root = nullptr;
     LevelGrid* m_level = nullptr;
     std::vector<PlatformObject*> m_layers;
+    ObjectDresser m_dresser;
+    // Building into a template's root: the instantiation injects and spawns.
+    bool m_intoTemplate = false;
     bool m_finished = false;
 };
 

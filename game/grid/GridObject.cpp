@@ -2,7 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/tween/TweenEngine.h"
-#include "game/grid/GridAudio.h"
+#include "game/grid/GridTimings.h"
 #include "game/grid/PlacementGridController.h"
 #include "game/grid/Tilt.h"
 #include "game/utils/EtcUtils.h"
@@ -11,12 +11,12 @@ namespace Tolvane::Scripts::GridObjects {
 
 using Engine::Tweening::TweenTarget;
 
-namespace {
-constexpr float kQuarterTurnDuration = 0.3f;
-}
-
 Controllers::PlacementGridController& GridObject::GridController() const {
     return *PlacementGridController;
+}
+
+GridEvents* GridObject::Events() const {
+    return PlacementGridController ? &PlacementGridController->Events() : nullptr;
 }
 
 Engine::Tweening::TweenEngine& GridObject::Tweens() const {
@@ -47,7 +47,12 @@ void GridObject::MoveTo(GridObjects::GridCell& cell, Enums::Direction tiltDirect
                     --m_tweensWaitingToStart;
                     SetState(Enums::GridObjectState::Active);
                 })
-                .OnComplete([this] { SetState(Enums::GridObjectState::Inactive); });
+                .OnComplete([this] {
+                    if (GridEvents* events = Events()) {
+                        events->OnObjectLanded.Invoke(*this);
+                    }
+                    SetState(Enums::GridObjectState::Inactive);
+                });
         })
         .AppendCallback([this, tiltDirection, applyTilt] {
             if (m_applyTilt && applyTilt) {
@@ -58,6 +63,9 @@ void GridObject::MoveTo(GridObjects::GridCell& cell, Enums::Direction tiltDirect
                 }
             }
         });
+    if (GridEvents* events = Events()) {
+        events->OnObjectMoved.Invoke(*this, cell);
+    }
 }
 
 void GridObject::RotateBy(float angle) {
@@ -68,7 +76,7 @@ void GridObject::RotateBy(float angle) {
     Engine::Tweening::TweenEngine& tweens = Tweens();
     ++m_tweensWaitingToStart;
     tweens.CreateSequence(TweenTarget::Of(*this)).AppendCallback([this, &tweens, target] {
-        tweens.LocalRotate(GetTransform(), target, kQuarterTurnDuration)
+        tweens.LocalRotate(GetTransform(), target, Timings::kTurnDuration)
             .OnStart([this] {
                 --m_tweensWaitingToStart;
                 SetState(Enums::GridObjectState::Active);
@@ -77,15 +85,16 @@ void GridObject::RotateBy(float angle) {
     });
 }
 
-void GridObject::PlayBlockShowSound() {
-    if (const PlacementSound* sound = BlockShowSound()) {
-        Audio::PlayGroupEffectWithVolume(AudioController, GetScene().SharedRandom(), sound->SoundClass,
-                                         sound->MinVolume, sound->MaxVolume);
+void GridObject::RaiseShown() {
+    if (GridEvents* events = Events()) {
+        events->OnObjectShown.Invoke(*this);
     }
 }
 
-void GridObject::PlayBlockHideSound() {
-    PlayBlockShowSound();
+void GridObject::RaiseHidden() {
+    if (GridEvents* events = Events()) {
+        events->OnObjectHidden.Invoke(*this);
+    }
 }
 
 MatrixPosition GridObject::PositionAhead(int n) const {

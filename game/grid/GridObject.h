@@ -20,8 +20,6 @@ class TweenEngine;
 }
 namespace Tolvane::Scripts::Controllers {
 class PlacementGridController;
-class AudioController;
-class CameraController;
 } // namespace Tolvane::Scripts::Controllers
 namespace Tolvane::Scripts::Configs {
 class UtilityConfig;
@@ -31,6 +29,7 @@ namespace Tolvane::Scripts::GridObjects {
 
 class BlockDecorator;
 class TiltBehaviour;
+struct GridEvents;
 namespace Views {
 class GridObjectView;
 }
@@ -68,9 +67,7 @@ public:
     // ---- filled by the container
     Engine::Inject<Controllers::PlacementGridController> PlacementGridController{this};
     Engine::Inject<Configs::UtilityConfig> UtilityConfig{this};
-    Engine::Inject<Controllers::AudioController> AudioController{this};
     Engine::Inject<Engine::Container> Container{this};
-    Engine::Inject<Controllers::CameraController> CameraController{this};
 
     // Raised with (this, new state) on every state change.
     Engine::Event<GridObject&, Enums::GridObjectState> OnStateChanged;
@@ -116,10 +113,10 @@ public:
     // otherwise) and turns the object by `angle` about the vertical in 0.3 s.
     void RotateBy(float angle);
     virtual void HandleTap() {}
-    // The placement sound (see BlockShowSound); silent unless the class has one.
-    virtual void PlayBlockShowSound();
-    // The same sound as the show sound.
-    virtual void PlayBlockHideSound();
+    // The level shows the object on the grid (level start) or takes it off (level end): raises
+    // GridEvents::OnObjectShown / OnObjectHidden; the presentation plays BlockShowSound for both.
+    void RaiseShown();
+    void RaiseHidden();
     // The class's placement sound, or none.
     virtual const PlacementSound* BlockShowSound() const { return nullptr; }
 
@@ -131,6 +128,8 @@ public:
 
 protected:
     Engine::Tweening::TweenEngine& Tweens() const;
+    // The grid's events, or none when no placement grid is bound (a bare object in a test).
+    GridObjects::GridEvents* Events() const;
     // The cell n steps ahead along the facing in the object's own layer, or
     // none when that position lies outside the layer or has no cell.
     GridObjects::GridCell* CellAhead(int n) const;

@@ -11,7 +11,7 @@
 #include "game/grid/Pistons.h"
 #include "game/grid/PlatformBlocks.h"
 #include "game/grid/Tilt.h"
-#include "game/presentation/particles/ParticleSystem.h"
+#include "game/levels/format/GridKinds.h"
 
 #include <array>
 #include <stdexcept>
@@ -26,64 +26,13 @@ namespace {
 
 // ---------------------------------------------------------------- default flags
 
-struct KindEntry {
-    std::string_view ClassName;
-    KindFlags Flags;
-};
-
-constexpr KindFlags kPlainBlock{true, true, true, false};
-constexpr KindFlags kChest{true, true, true, true};
-constexpr KindFlags kTurnablePiston{true, false, true, false};
-constexpr KindFlags kFixedMechanism{true, false, false, false};
-constexpr KindFlags kPot{true, true, false, false};
-constexpr KindFlags kFlat{false, false, false, false};
-
-constexpr std::array kKinds{
-    KindEntry{"BasaltObject", kPlainBlock},
-    KindEntry{"BlackstoneObject", kPlainBlock},
-    KindEntry{"BlueIceObject", kPlainBlock},
-    KindEntry{"ClayObject", kPlainBlock},
-    KindEntry{"DeepslateObject", kPlainBlock},
-    KindEntry{"DirtObject", kPlainBlock},
-    KindEntry{"FrostedIceObject", kPlainBlock},
-    KindEntry{"GrassObject", kPlainBlock},
-    KindEntry{"GravelObject", kPlainBlock},
-    KindEntry{"LavaObject", kPlainBlock},
-    KindEntry{"MagmaObject", kPlainBlock},
-    KindEntry{"MossObject", kPlainBlock},
-    KindEntry{"NetherQuartzObject", kPlainBlock},
-    KindEntry{"NetherrackObject", kPlainBlock},
-    KindEntry{"PackedIceObject", kPlainBlock},
-    KindEntry{"RootedDirtObject", kPlainBlock},
-    KindEntry{"SandObject", kPlainBlock},
-    KindEntry{"SandstoneObject", kPlainBlock},
-    KindEntry{"SnowGrassObject", kPlainBlock},
-    KindEntry{"SnowObject", kPlainBlock},
-    KindEntry{"SoulsandObject", kPlainBlock},
-    KindEntry{"StoneObject", kPlainBlock},
-    KindEntry{"WaterObject", kPlainBlock},
-    KindEntry{"ChestObject", kChest},
-    KindEntry{"TargetChestObject", kChest},
-    KindEntry{"PistonObject", kTurnablePiston},
-    KindEntry{"StickyPistonObject", kTurnablePiston},
-    KindEntry{"DoublePistonFrontObject", kFixedMechanism},
-    KindEntry{"DoublePistonBackObject", kFixedMechanism},
-    KindEntry{"RotatorObject", kFixedMechanism},
-    KindEntry{"ElevatorObject", kFixedMechanism},
-    KindEntry{"PotObject", kPot},
-    KindEntry{"BeltObject", kFlat},
-    KindEntry{"HoleObject", kFlat},
-    KindEntry{"TargetObject", kFlat},
-    KindEntry{"PullupObject", kFlat},
-};
-
-const KindFlags& FlagsOf(std::string_view className) {
-    for (const KindEntry& entry : kKinds) {
-        if (entry.ClassName == className) {
-            return entry.Flags;
-        }
+// A kind's flags come from the one table of kinds the level files are read by.
+KindFlags FlagsOf(std::string_view className) {
+    const std::optional<KindFlags> flags = DefaultFlags(className);
+    if (!flags) {
+        throw std::out_of_range("No default flags for grid object " + std::string(className));
     }
-    throw std::out_of_range("No default flags for grid object " + std::string(className));
+    return *flags;
 }
 
 // ---------------------------------------------------------------- building blocks
@@ -112,7 +61,7 @@ constexpr Box kPotBox{{0.0f, 0.375f, 0.0f}, {0.625f, 0.75f, 0.625f}};
 template <class T, class V>
 std::pair<T*, V*> MakeObject(SceneObject& root, std::string_view className, Box box) {
     T& object = root.AddComponent<T>();
-    const KindFlags& flags = FlagsOf(className);
+    const KindFlags flags = FlagsOf(className);
     object.SetSolid(flags.Solid);
     object.SetMovable(flags.Movable);
     object.SetRotatable(flags.Rotatable);
@@ -198,8 +147,7 @@ template <class V> V& PistonLook(V& view, int poleSegments, float segmentLength)
         segment.SetActive(false);
         view.m_poleList.push_back(&segment.GetTransform());
     }
-    SceneObject& steam = Part(look, "Steam", {0.0f, 1.0f, -0.125f});
-    view.m_steamParticles.push_back(&steam.AddComponent<Particles::ParticleSystem>());
+    view.m_steamPoints.push_back(&Part(look, "Steam", {0.0f, 1.0f, -0.125f}).GetTransform());
     return view;
 }
 
@@ -304,8 +252,7 @@ GridObjectTemplates::Template Target() {
         auto& flagAnimator = flag.AddComponent<Views::TargetFlag>();
         flagAnimator.m_cloth = &cloth.GetTransform();
         view->m_flagAnimator = &flagAnimator;
-        SceneObject& confetti = Part(look, "Confetti", {0.0f, 1.0f, 0.0f});
-        view->m_confettiParticles = &confetti.AddComponent<Particles::ParticleSystem>();
+        view->m_confettiPoint = &Part(look, "Confetti", {0.0f, 1.0f, 0.0f}).GetTransform();
     };
 }
 
@@ -390,12 +337,11 @@ void GridObjectTemplates::Register(const std::string& className, Template builde
 }
 
 std::optional<KindFlags> DefaultFlags(std::string_view className) {
-    for (const KindEntry& entry : kKinds) {
-        if (entry.ClassName == className) {
-            return entry.Flags;
-        }
+    const Levels::KindInfo* kind = Levels::FindKind(className);
+    if (kind == nullptr) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return KindFlags{kind->Solid, kind->Movable, kind->Rotatable, kind->ApplyTilt};
 }
 
 void InstallGridTemplates(Configs::UtilityConfig& utilityConfig) {

@@ -14,7 +14,8 @@ class UtilityConfig;
 
 namespace Tolvane::Scripts::GridObjects {
 
-// The flags a kind starts with. A level file may override them per object.
+// The flags a kind starts with (the kinds' table of game/levels/format/GridKinds.h). A level file
+// may override them per object.
 struct KindFlags {
     bool Solid = true;
     bool Movable = true;

@@ -3,7 +3,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
-#include "game/grid/GridAudio.h"
+#include "game/grid/GridTimings.h"
+#include "game/grid/PlacementGridController.h"
 
 namespace Tolvane::Scripts::GridObjects::Views {
 
@@ -11,15 +12,17 @@ using Engine::Tweening::Ease;
 
 namespace {
 // Sideways shake of a failed act.
-constexpr float kShakeDuration = 0.5f;
 constexpr Engine::Vector3 kShakeStrength{0.1f, 0.0f, 0.0f};
 constexpr int kShakeVibrato = 10;
 constexpr float kShakeRandomness = 0.0f;
-constexpr float kSettleDuration = 0.1f;
 } // namespace
 
 Engine::Tweening::TweenEngine& GridObjectView::Tweens() const {
     return GetScene().Service<Engine::Tweening::TweenEngine>();
+}
+
+GridEvents* GridObjectView::Events() const {
+    return PlacementGridController ? &PlacementGridController->Events() : nullptr;
 }
 
 void GridObjectView::PlaySuccessAnimation() {
@@ -27,8 +30,9 @@ void GridObjectView::PlaySuccessAnimation() {
 }
 
 void GridObjectView::PlayFailureAnimation() {
-    Audio::PlayEffect(AudioController, GetScene().SharedRandom(), Enums::SoundClass::NegativeAction, 0.9f,
-                      1.1f);
+    if (GridEvents* events = Events()) {
+        events->OnActFailed.Invoke(*this);
+    }
     m_animated = true;
 }
 
@@ -36,10 +40,13 @@ void GridObjectView::PlayShakeFailure() {
     if (!m_animated) {
         Engine::Transform& view = GetTransform();
         Tweens()
-            .ShakePosition(view, kShakeDuration, kShakeStrength, kShakeVibrato, kShakeRandomness, true)
+            .ShakePosition(view, Timings::kFailureShakeDuration, kShakeStrength, kShakeVibrato,
+                           kShakeRandomness, true)
             .SetEase(Ease::OutQuint)
             .OnComplete([this, &view] {
-                Tweens().LocalMoveX(view, 0.0f, kSettleDuration).OnComplete([this] { m_animated = false; });
+                Tweens().LocalMoveX(view, 0.0f, Timings::kFailureSettleDuration).OnComplete([this] {
+                    m_animated = false;
+                });
             });
     }
     GridObjectView::PlayFailureAnimation();

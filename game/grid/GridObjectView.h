@@ -7,7 +7,10 @@ namespace Tolvane::Engine::Tweening {
 class TweenEngine;
 }
 namespace Tolvane::Scripts::Controllers {
-class AudioController;
+class PlacementGridController;
+}
+namespace Tolvane::Scripts::GridObjects {
+struct GridEvents;
 }
 
 namespace Tolvane::Scripts::GridObjects::Views {
@@ -17,20 +20,22 @@ namespace Tolvane::Scripts::GridObjects::Views {
 // does not move or turn the object.
 class GridObjectView : public Engine::Component {
 public:
-    Engine::Inject<Controllers::AudioController> AudioController{this};
+    Engine::Inject<Controllers::PlacementGridController> PlacementGridController{this};
 
     bool Animated() const { return m_animated; }
     void SetAsAnimated(bool value) { m_animated = value; }
 
     // Marks the view busy.
     virtual void PlaySuccessAnimation();
-    // The failure buzz (NegativeAction), then marks the view busy. Views with a
-    // failure animation of their own start it first and then call this, so the
-    // buzz always sounds.
+    // Raises GridEvents::OnActFailed (the presentation's failure buzz), then
+    // marks the view busy. Views with a failure animation of their own start it
+    // first and then call this, so the failure is always told.
     virtual void PlayFailureAnimation();
 
 protected:
     Engine::Tweening::TweenEngine& Tweens() const;
+    // The grid's events, or none when no placement grid is bound.
+    GridEvents* Events() const;
     // The failure of pistons and rotators: when the view is idle, shake it
     // sideways (0.5 s) and ease its local X back to 0 (0.1 s), then idle again;
     // in every case the base failure follows (buzz, busy).

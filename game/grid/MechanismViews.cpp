@@ -1,12 +1,10 @@
 #include "game/grid/MechanismViews.h"
 
-#include "engine/camera/CameraRig.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
-#include "game/grid/GridAudio.h"
-#include "game/presentation/camera/CameraController.h"
-#include "game/presentation/particles/ParticleSystem.h"
+#include "game/grid/GridEvents.h"
+#include "game/grid/GridTimings.h"
 
 #include <cmath>
 
@@ -15,7 +13,6 @@ namespace Tolvane::Scripts::GridObjects::Views {
 using Engine::Tweening::Ease;
 
 namespace {
-constexpr float kCogsDuration = 0.3f;
 constexpr float kSpriteHideDuration = 0.7f;
 constexpr float kPointerHideDuration = 0.5f;
 constexpr float kFlagRiseDuration = 0.6f;
@@ -23,11 +20,13 @@ constexpr float kFlagRiseDuration = 0.6f;
 
 void RotatorView::PlaySuccessAnimation() {
     if (!m_animated) {
-        Audio::PlayGroupEffect(AudioController, GetScene().SharedRandom(), Enums::SoundClass::Rotator, 0.9f,
-                               1.0f);
+        if (GridEvents* events = Events()) {
+            events->OnRotated.Invoke(*this);
+        }
         if (m_cogsTransform != nullptr) {
             Tweens()
-                .BlendableLocalRotateBy(*m_cogsTransform, Engine::Vector3(0.0f, 90.0f, 0.0f), kCogsDuration)
+                .BlendableLocalRotateBy(*m_cogsTransform, Engine::Vector3(0.0f, 90.0f, 0.0f),
+                                        Timings::kCogsTurnDuration)
                 .SetEase(Ease::Linear)
                 .OnComplete([this] { m_animated = false; });
         }
@@ -45,24 +44,16 @@ void TargetFlag::SetTrigger(const std::string& trigger) {
     tweens.Scale(*m_cloth, 1.0f, kFlagRiseDuration).SetEase(Ease::OutBack);
 }
 
-void TargetView::Awake() {
-    if (!CameraController) {
-        return;
-    }
-    for (const Camera::CameraPlacement& placement : CameraController->m_currentCamerasPlacements) {
-        if (placement.CameraPlace == Enums::CameraPlace::MainGame) {
-            m_lookAtCamera = placement.VirtualCamera;
-            break;
-        }
-    }
-}
-
 void TargetView::LateUpdate() {
-    Engine::VirtualCamera* camera = m_lookAtCamera.Get();
-    if (camera == nullptr || m_pointerHandler == nullptr) {
+    const GridEvents* events = Events();
+    if (events == nullptr || !events->ViewerPosition || m_pointerHandler == nullptr) {
         return;
     }
-    const Engine::Vector3 toCamera = camera->GetTransform().Position() - m_pointerHandler->Position();
+    const std::optional<Engine::Vector3> viewer = events->ViewerPosition();
+    if (!viewer) {
+        return;
+    }
+    const Engine::Vector3 toCamera = *viewer - m_pointerHandler->Position();
     if (std::abs(toCamera.x) + std::abs(toCamera.z) < 1e-4f) {
         return;
     }
@@ -72,8 +63,8 @@ void TargetView::LateUpdate() {
 
 void TargetView::PlaySuccessAnimation() {
     m_animated = true;
-    if (m_confettiParticles != nullptr) {
-        m_confettiParticles->Play();
+    if (GridEvents* events = Events()) {
+        events->OnTargetReached.Invoke(*this);
     }
     if (m_flagAnimator != nullptr) {
         m_flagAnimator->SetTrigger("Show");

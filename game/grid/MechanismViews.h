@@ -1,23 +1,11 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/ObjectRef.h"
 #include "engine/core/Transform.h"
-#include "engine/di/Inject.h"
 #include "game/grid/GridObjectView.h"
 
 #include <string>
 #include <vector>
-
-namespace Tolvane::Engine {
-class VirtualCamera;
-}
-namespace Tolvane::Scripts::Controllers {
-class CameraController;
-}
-namespace Tolvane::Scripts::Particles {
-class ParticleSystem;
-}
 
 namespace Tolvane::Scripts::GridObjects::Views {
 
@@ -26,8 +14,9 @@ class RotatorView : public GridObjectView {
 public:
     Engine::Transform* m_cogsTransform = nullptr;
 
-    // When idle: the grouped Rotator sound and the cogs +90 degrees about the
-    // vertical (relative, blendable) in 0.3 s, Linear; idle again when done.
+    // When idle: GridEvents::OnRotated (the presentation's Rotator sound) and the
+    // cogs +90 degrees about the vertical (relative, blendable), Linear; idle
+    // again when done.
     // The cogs always turn the same way.
     void PlaySuccessAnimation() override;
     // The failure shake and buzz of the pistons.
@@ -50,27 +39,23 @@ private:
 };
 
 // The target's look: a marker on the ground, a floating pointer that faces the
-// game camera, a flag and confetti. Once reached it stays busy (Animated).
+// viewer (GridEvents::ViewerPosition), a flag and the point its confetti bursts
+// from. Once reached it stays busy (Animated).
 class TargetView : public GridObjectView {
 public:
-    Particles::ParticleSystem* m_confettiParticles = nullptr;
+    Engine::Transform* m_confettiPoint = nullptr;
     TargetFlag* m_flagAnimator = nullptr;
     Engine::Transform* m_pointerHandler = nullptr;
     Engine::Transform* m_targetSprite = nullptr;
-    Engine::Inject<Controllers::CameraController> CameraController{this};
 
-    // Busy for good; confetti; the flag's "Show"; the marker shrinks to nothing
-    // in 0.7 s and the pointer in 0.5 s, both InBack.
+    // Busy for good; GridEvents::OnTargetReached (the presentation's confetti);
+    // the flag's "Show"; the marker shrinks to nothing in 0.7 s and the pointer
+    // in 0.5 s, both InBack.
     void PlaySuccessAnimation() override;
 
 protected:
-    // Finds the main-game camera that the pointer keeps facing.
-    void Awake() override;
-    // Turns the pointer about the vertical to face the camera.
+    // Turns the pointer about the vertical to face the viewer.
     void LateUpdate() override;
-
-private:
-    Engine::ObjectRef<Engine::VirtualCamera> m_lookAtCamera;
 };
 
 } // namespace Tolvane::Scripts::GridObjects::Views

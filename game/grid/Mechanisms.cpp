@@ -1,17 +1,14 @@
 #include "game/grid/Mechanisms.h"
 
-#include "engine/camera/CameraRig.h"
 #include "engine/core/Scene.h"
-#include "engine/input/TouchInput.h"
 #include "game/frame/UtilityConfig.h"
 #include "game/grid/Chests.h"
+#include "game/grid/GridEvents.h"
+#include "game/grid/GridTimings.h"
 #include "game/grid/LevelGrid.h"
 #include "game/grid/MechanismViews.h"
 #include "game/grid/PlacementGridController.h"
 #include "game/grid/PlatformObject.h"
-#include "game/presentation/camera/CameraController.h"
-#include "game/presentation/particles/BaseParticles.h"
-#include "game/presentation/particles/ParticlesController.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -43,8 +40,8 @@ using Engine::Tweening::Ease;
 
 namespace {
 
-// Belts and pull-ups carry in 0.5 s.
-constexpr float kCarryDuration = 0.5f;
+// Belts and pull-ups carry at one pace.
+using Timings::kCarryDuration;
 
 // Runs `act` on the mechanism every time an object that entered `cell` comes
 // to rest. The subscriptions stay for as long as the objects live.
@@ -166,24 +163,9 @@ void PullupObject::Lift() {
 
 // ---- pot
 
-Engine::Vector2 PotObject::ScreenPointOf(const Engine::Vector3& world) const {
-    if (!CameraController) {
-        return Engine::Vector2(0.0f);
-    }
-    const Engine::CameraComponent* camera = CameraController->MainCamera();
-    const auto* input = GetScene().TryService<Engine::TouchInput>();
-    if (camera == nullptr || input == nullptr) {
-        return Engine::Vector2(0.0f);
-    }
-    const Engine::Vector3 screen = camera->WorldToScreenPoint(world, input->ScreenSize());
-    return Engine::Vector2(screen.x, screen.y);
-}
-
 void PotObject::HandleTap() {
     const Engine::Vector3 position = GetTransform().Position();
-    const Engine::Vector2 start = ScreenPointOf(position + Engine::Vector3(0.0f, 0.5f, 0.0f));
     const int emeralds = GetScene().SharedRandom().Range(1, 6);
-    OnEmeraldsThrown.Invoke(start, emeralds);
 
     if (GridCell != nullptr) {
         GridCell->RemoveGridObject(*this);
@@ -194,8 +176,8 @@ void PotObject::HandleTap() {
         }
     }
     GetScene().Destroy(GetObject());
-    if (ParticlesController) {
-        ParticlesController->InstantiateParticles<Particles::PotParticles>(position);
+    if (GridEvents* events = Events()) {
+        events->OnPotBroke.Invoke(position, emeralds);
     }
 }
 

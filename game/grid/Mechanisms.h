@@ -3,16 +3,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/ObjectRef.h"
-#include "engine/di/Inject.h"
 #include "game/grid/CellArray.h"
 #include "game/grid/GridObject.h"
 
 #include <vector>
-
-namespace Tolvane::Scripts::Controllers {
-class ParticlesController;
-class ResourceController;
-} // namespace Tolvane::Scripts::Controllers
 
 namespace Tolvane::Scripts::GridObjects::Views {
 class RotatorView;
@@ -108,24 +102,14 @@ private:
     void Lift();
 };
 
-// Breaks when tapped: throws 1 to 5 emeralds from its place on screen, leaves
-// the grid (its cell and its layer's list) and is destroyed, and shows its
-// breaking particles where it stood.
+// Breaks when tapped: draws how many emeralds it throws (1 to 5), leaves the
+// grid (its cell and its layer's list), is destroyed, and raises
+// GridEvents::OnPotBroke with where it stood and the emeralds; the
+// presentation shows the breaking particles and the emerald burst. The pot
+// itself credits nothing to the saved data.
 class PotObject : public GridObject {
 public:
-    Engine::Inject<Controllers::ParticlesController> ParticlesController{this};
-    Engine::Inject<Controllers::ResourceController> ResourceController{this};
-
-    // The emerald burst: the screen point it starts from (the pot's position
-    // half a unit up, through the main camera) and how many emeralds fly. This
-    // is where the resource controller's reward particles are emitted (at most
-    // 10 particles); the pot itself credits nothing to the saved data.
-    Engine::Event<Engine::Vector2, int> OnEmeraldsThrown;
-
     void HandleTap() override;
-
-private:
-    Engine::Vector2 ScreenPointOf(const Engine::Vector3& world) const;
 };
 
 // Waits for a chest. Each time a chest (ChestObject or TargetChestObject) that

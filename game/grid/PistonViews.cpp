@@ -3,8 +3,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
-#include "game/grid/GridAudio.h"
-#include "game/presentation/particles/ParticleSystem.h"
+#include "game/grid/GridEvents.h"
+#include "game/grid/GridTimings.h"
 
 #include <cmath>
 
@@ -14,9 +14,9 @@ using Engine::Tweening::Ease;
 
 namespace {
 
-constexpr float kPlateOutDuration = 0.3f;
-constexpr float kPlateBackDuration = 0.2f;
-constexpr float kStickyBackDuration = 0.3f;
+using Timings::kPlateBackDuration;
+using Timings::kPlateOutDuration;
+using Timings::kStickyPlateBackDuration;
 // Pole length per shown segment of the plain and double pistons.
 constexpr float kPushPoleSegment = 0.27f;
 
@@ -44,11 +44,8 @@ void BasePistonView::Update() {
 }
 
 void BasePistonView::PlayPistonOut() {
-    Audio::PlayOneShot(AudioController, Enums::SoundClass::PistonOut);
-    for (Particles::ParticleSystem* steam : m_steamParticles) {
-        if (steam != nullptr) {
-            steam->Play();
-        }
+    if (GridObjects::GridEvents* events = Events()) {
+        events->OnPlateOut.Invoke(*this);
     }
 }
 
@@ -60,7 +57,9 @@ void BasePistonView::PushPlate(float extension) {
             .LocalMoveZ(plate, extension, kPlateOutDuration)
             .SetEase(Ease::Linear)
             .OnComplete([this, &plate] {
-                Audio::PlayOneShot(AudioController, Enums::SoundClass::PistonIn);
+                if (GridObjects::GridEvents* events = Events()) {
+                    events->OnPlateIn.Invoke(*this);
+                }
                 Tweens().LocalMoveZ(plate, 0.0f, kPlateBackDuration).SetEase(Ease::Linear).OnComplete([this] {
                     m_animated = false;
                 });
@@ -110,7 +109,9 @@ void StickyPistonView::MoveOut(std::function<void()> callback) {
 
 void StickyPistonView::PlaySuccessAnimation() {
     PlayPistonOut();
-    Audio::PlayOneShot(AudioController, Enums::SoundClass::PistonIn);
+    if (GridObjects::GridEvents* events = Events()) {
+        events->OnPlateIn.Invoke(*this);
+    }
     m_animated = true;
     RetractPlate();
 }
@@ -130,10 +131,13 @@ void StickyPistonView::RetractPlate() {
         m_animated = false;
         return;
     }
-    Tweens().LocalMoveZ(*m_pistonPlate, 0.0f, kStickyBackDuration).SetEase(Ease::Linear).OnComplete([this] {
-        m_plateOut = false;
-        m_animated = false;
-    });
+    Tweens()
+        .LocalMoveZ(*m_pistonPlate, 0.0f, kStickyPlateBackDuration)
+        .SetEase(Ease::Linear)
+        .OnComplete([this] {
+            m_plateOut = false;
+            m_animated = false;
+        });
 }
 
 bool StickyPistonView::IsSegmentShown(int index, float distance) const {

@@ -6,15 +6,12 @@
 #include <functional>
 #include <vector>
 
-namespace Tolvane::Scripts::Particles {
-class ParticleSystem;
-}
-
 namespace Tolvane::Scripts::GridObjects::Views {
 
 // What the three piston views share: a plate whose local Z is its extension in
 // cells, a pole between two points made of segments that are shown or hidden
-// every frame to match its length, steam, and the failure shake.
+// every frame to match its length, the points the steam rises from (the
+// presentation puffs it on GridEvents::OnPlateOut), and the failure shake.
 class BasePistonView : public GridObjectView {
 public:
     Engine::Transform* m_pistonPlate = nullptr;
@@ -22,7 +19,7 @@ public:
     Engine::Transform* m_polePoint = nullptr;
     Engine::Transform* m_pistonPoint = nullptr;
     std::vector<Engine::Transform*> m_poleList;
-    std::vector<Particles::ParticleSystem*> m_steamParticles;
+    std::vector<Engine::Transform*> m_steamPoints;
     // The pole length measured in the last frame.
     float m_pointsDistance = 0.0f;
 
@@ -33,9 +30,9 @@ protected:
     void Update() override;
     // Whether pole segment `index` shows at pole length `distance`.
     virtual bool IsSegmentShown(int index, float distance) const = 0;
-    // PistonOut and the steam: the start of every success.
+    // GridEvents::OnPlateOut (the presentation's PistonOut and steam): the start of every success.
     void PlayPistonOut();
-    // When idle: plate out to `extension` (0.3 s), PistonIn, back to 0 (0.2 s), idle.
+    // When idle: plate out to `extension`, OnPlateIn, back to 0, idle (GridTimings).
     void PushPlate(float extension);
 };
 
@@ -73,7 +70,7 @@ public:
     void SetPlateOffset(int offset) { m_plateOffset = offset; }
     // Plate local Z to m_plateOffset in 0.3 s (Linear); `callback` when it arrives.
     void MoveOut(std::function<void()> callback);
-    // PistonOut, steam and PistonIn, and the plate back to 0 in 0.3 s, in step
+    // OnPlateOut and OnPlateIn, and the plate back to 0 in 0.3 s, in step
     // with the pulled objects; idle when it is back.
     void PlaySuccessAnimation() override;
     // Idle: the shake. After MoveOut (the pull found nothing it could move):

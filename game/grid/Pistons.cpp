@@ -1,6 +1,7 @@
 #include "game/grid/Pistons.h"
 
 #include "engine/core/ObjectRef.h"
+#include "game/grid/GridTimings.h"
 #include "game/grid/PistonViews.h"
 #include "game/grid/PlacementGridController.h"
 
@@ -12,8 +13,9 @@ using Engine::Tweening::Ease;
 
 namespace {
 
-// Pushes and pulls: 0.3 s, tilt asked for, Linear.
-constexpr float kPushDuration = 0.3f;
+// Pushes and pulls ask for tilt and run Linear.
+using Timings::kPullDuration;
+using Timings::kPushDuration;
 
 bool IsBusy(const GridObject& object) {
     return object.GridObjectView() != nullptr && object.GridObjectView()->Animated();
@@ -131,7 +133,7 @@ void StickyPistonObject::HandleTap() {
     view->SetAsAnimated(true);
     view->MoveOut([this, target, front, view] {
         const bool moved =
-            GridController().MoveCellObjects(*target, *front, kPushDuration, true, Ease::Linear);
+            GridController().MoveCellObjects(*target, *front, kPullDuration, true, Ease::Linear);
         PlayResult(view, moved || target->IsEmpty());
     });
 }

@@ -5,6 +5,7 @@
 #include "game/frame/BaseController.h"
 #include "game/frame/Enums.h"
 #include "game/grid/CellArray.h"
+#include "game/grid/GridEvents.h"
 #include "game/grid/MatrixPosition.h"
 
 namespace Tolvane::Scripts::GridObjects {
@@ -22,6 +23,9 @@ class PlacementGridController : public BaseController {
     TOLVANE_BINDABLE(PlacementGridController)
 public:
     GridObjects::LevelGrid* LevelObject() const { return m_levelObject.Get(); }
+    // What happens on the grid, for the presentation to follow (see GridEvents).
+    GridObjects::GridEvents& Events() { return m_events; }
+    const GridObjects::GridEvents& Events() const { return m_events; }
     void SetLevelObject(GridObjects::LevelGrid* levelObject);
 
     // The position `offset` cells away towards `side` (a negative offset steps
@@ -80,6 +84,7 @@ private:
     GridObjects::LevelGrid& Level() const;
 
     Engine::ObjectRef<GridObjects::LevelGrid> m_levelObject;
+    GridObjects::GridEvents m_events;
 };
 
 } // namespace Tolvane::Scripts::Controllers

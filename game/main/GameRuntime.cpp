@@ -41,6 +41,7 @@
 #include "game/ui/UISetup.h"
 #include "game/ui/assets/AssetDatabase.h"
 #include "game/ui/templates/SharedPanelTemplates.h"
+#include "game/presentation/grid/GridPresenter.h"
 #include "game/presentation/particles/ParticlesController.h"
 #include "game/frame/GameConfig.h"
 #include "game/frame/GameInstaller.h"
@@ -96,6 +97,7 @@ GameRuntime::GameRuntime(GameOptions options)
     auto& haptics = AddController<Controllers::HapticsController>("HapticsController");
     AddController<Controllers::PlacementGridController>("PlacementGridController");
     AddController<Controllers::ParticlesController>("ParticlesController");
+    AddController<Controllers::GridPresenter>("GridPresenter");
     AddController<Controllers::MainGameController>("MainGameController");
     m_uiController = &AddController<Controllers::UIController>("UIController");
     m_connectionController = &AddController<Controllers::ConnectionController>("ConnectionController");

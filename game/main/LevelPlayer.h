@@ -6,6 +6,7 @@
 
 #include "game/frame/Enums.h"
 #include "game/levels/format/LevelDefinition.h"
+#include "game/levels/format/SettledObject.h"
 #include "game/main/GameRuntime.h"
 
 namespace Tolvane::Engine {
@@ -18,16 +19,8 @@ namespace Tolvane::Game {
 // false when there is no level, the cell is missing or holds nothing tappable.
 bool TapCell(GameRuntime& runtime, const Scripts::Levels::TapPosition& tap);
 
-// One grid object as the level tools compare them.
-struct SettledObject {
-    std::string kind;
-    int layer = 0;
-    int row = 0;
-    int column = 0;
-    Scripts::Enums::ObjectSide side = Scripts::Enums::ObjectSide::Forward;
-    bool active = true;
-    friend bool operator==(const SettledObject&, const SettledObject&) = default;
-};
+// One grid object as the level tools compare them (the rules model lists the same).
+using SettledObject = Scripts::Levels::SettledObject;
 
 // Plays one level file in the real headless game: the level is built and
 // started as the level start does, taps go to the first tappable object of a

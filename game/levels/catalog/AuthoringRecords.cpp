@@ -2,27 +2,14 @@
 
 namespace Tolvane::Scripts::Levels {
 
-void AssignWeightedRanges(std::vector<WeightedGridObject>& entries) {
-    std::int32_t sum = 0;
-    for (auto& entry : entries) {
-        entry.IntRange = Utils::IntRange(sum, sum + entry.Weight);
-        sum += entry.Weight;
-    }
-}
-
-const WeightedGridObject& DrawWeighted(const std::vector<WeightedGridObject>& entries, Engine::Random& random) {
-    std::int32_t sum = 0;
-    for (const auto& entry : entries) {
-        sum += entry.Weight;
-    }
+const WeightedGridObject& DrawWeighted(const std::vector<WeightedGridObject>& entries,
+                                       Engine::Random& random) {
+    const std::int32_t sum = Utils::TotalWeight(entries);
     if (entries.empty() || sum <= 0) {
         throw std::invalid_argument("A weighted draw needs at least one entry with a positive weight");
     }
-    const std::int32_t r = random.Range(0, sum);
-    for (const auto& entry : entries) {
-        if (entry.IntRange.Min <= r && r < entry.IntRange.Max) {
-            return entry;
-        }
+    if (const WeightedGridObject* entry = Utils::WeightedEntryAt(entries, random.Range(0, sum))) {
+        return *entry;
     }
     throw std::logic_error("The weighted ranges do not cover the draw; validate the list first");
 }
@@ -42,7 +29,8 @@ const Levels::MatrixBlock& PlatformPreset::GetMatrixBlock(int row, int column) c
 }
 
 void PlatformPreset::UpdateGrid() {
-    GridObjectsMatrix.assign(static_cast<size_t>(GridSize), std::vector<Levels::MatrixBlock>(static_cast<size_t>(GridSize)));
+    GridObjectsMatrix.assign(static_cast<size_t>(GridSize),
+                             std::vector<Levels::MatrixBlock>(static_cast<size_t>(GridSize)));
 }
 
 void PlatformPreset::FillMatrix(Engine::Random& random) {

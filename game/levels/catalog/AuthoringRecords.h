@@ -4,16 +4,16 @@
 // level's platforms with their presets, and the weighted lists a preset fills
 // its block matrix from.
 
-#include <cstdint>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
 #include "engine/core/Random.h"
 #include "engine/di/Container.h"
 #include "game/frame/ConfigAsset.h"
 #include "game/frame/Enums.h"
 #include "game/utils/Ranges.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace Tolvane::Scripts::Levels {
 
@@ -31,11 +31,12 @@ struct WeightedGridObject {
     Utils::IntRange IntRange;
 };
 
-// Gives each entry the half-open range [sum, sum + Weight) of a running sum.
-void AssignWeightedRanges(std::vector<WeightedGridObject>& entries);
+// Gives each entry the half-open range [sum, sum + Weight) of a running sum (game/utils/Ranges.h).
+using Utils::AssignWeightedRanges;
 // Draws r uniformly from 0 .. (sum of weights) − 1 and returns the entry whose
 // range holds it. An empty list (or one of zero weights) is an authoring error.
-const WeightedGridObject& DrawWeighted(const std::vector<WeightedGridObject>& entries, Engine::Random& random);
+const WeightedGridObject& DrawWeighted(const std::vector<WeightedGridObject>& entries,
+                                       Engine::Random& random);
 
 } // namespace Tolvane::Scripts::Levels
 

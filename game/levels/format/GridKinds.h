@@ -1,7 +1,10 @@
 // Vocabulary shared by the level files, the level reader and the solver: the grid object kinds with
-// their default flags, and the few enumerations a level file names. The enumerations carry the same
-// numeric values as the game's shared enumerations, so a static_cast converts between the two.
+// their default flags, and the few enumerations a level file names. Those enumerations are the
+// game's own (game/frame/Enums.h, a header of plain enumerations): what the reader parses is what
+// the game plays with, with no conversion between them.
 #pragma once
+
+#include "game/frame/Enums.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,10 +14,10 @@
 
 namespace Tolvane::Scripts::Levels {
 
-enum class ObjectSide : std::int32_t { Forward = 0, Right = 90, Backward = 180, Left = -90 };
-enum class RotateDirection : std::int32_t { Clockwise = 0, Anticlockwise = 1 };
-enum class BiomeType : std::int32_t { Plains = 0, Desert = 1, Ocean = 2, Snow = 3, Nether = 4, Caves = 5 };
-enum class ChestType : std::int32_t { Basic = 0, Golden = 1 };
+using ObjectSide = Enums::ObjectSide;
+using RotateDirection = Enums::RotateDirection;
+using BiomeType = Enums::BiomeType;
+using ChestType = Enums::ChestType;
 
 // What a kind does on the grid; every class of one category behaves alike.
 enum class KindCategory : std::uint8_t {

@@ -270,13 +270,11 @@ void ReadLayer(const json& layerJson, const std::string& path, int layerIndex, L
     }
 }
 
-// Checks that need the whole level.
-void CheckLevel(const LevelDefinition& level, ErrorSink& errors) {
-    const int layerCount = static_cast<int>(level.Layers.size());
-    bool hasTarget = false;
+// ---- checks that need the whole level: one function per rule, run in the order of kLevelRules
 
-    // Two solid objects in one cell.
-    for (int l = 0; l < layerCount; ++l) {
+// A cell holds at most one solid object.
+void CheckOneSolidPerCell(const LevelDefinition& level, ErrorSink& errors) {
+    for (int l = 0; l < static_cast<int>(level.Layers.size()); ++l) {
         const LayerDefinition& layer = level.Layers[static_cast<std::size_t>(l)];
         for (int row = 0; row < layer.Size; ++row) {
             for (int column = 0; column < layer.Size; ++column) {
@@ -297,10 +295,20 @@ void CheckLevel(const LevelDefinition& level, ErrorSink& errors) {
             }
         }
     }
+}
 
-    // Hidden shaft cells: position -> description of who hides it.
-    std::map<std::tuple<int, int, int>, std::string> shafts;
+// The position an elevator lifts into: the cell in front of it, in its own layer.
+void ElevatorFront(const ObjectDefinition& elevator, int& row, int& column) {
+    row = elevator.Row;
+    column = elevator.Column;
+    StepPosition(elevator.Side, 1, row, column);
+}
 
+// Every mechanism finds the layers and cells it looks up: pistons, sticky pistons, double pistons
+// and belts the layer beneath for support; a hole its shaft and landing one and two layers down
+// and the layer beneath the landing; an elevator its front cell, shaft and pull-up cell.
+void CheckMechanismsHaveTheirCells(const LevelDefinition& level, ErrorSink& errors) {
+    const int layerCount = static_cast<int>(level.Layers.size());
     for (int l = 0; l < layerCount; ++l) {
         const LayerDefinition& layer = level.Layers[static_cast<std::size_t>(l)];
         for (const ObjectDefinition& object : layer.Objects) {
@@ -313,9 +321,6 @@ void CheckLevel(const LevelDefinition& level, ErrorSink& errors) {
                 return true;
             };
             switch (object.Category) {
-            case KindCategory::Target:
-                hasTarget = true;
-                break;
             case KindCategory::Piston:
             case KindCategory::StickyPiston:
             case KindCategory::DoublePistonFront:
@@ -323,7 +328,7 @@ void CheckLevel(const LevelDefinition& level, ErrorSink& errors) {
                 needLayers(l + 1, "moves objects within its layer and needs layer " + std::to_string(l + 1) +
                                       " beneath it for support");
                 break;
-            case KindCategory::Hole: {
+            case KindCategory::Hole:
                 if (!needLayers(l + 3, "drops objects to layer " + std::to_string(l + 2) +
                                            " and needs layers " + std::to_string(l + 1) + " to " +
                                            std::to_string(l + 3) + " beneath it")) {
@@ -333,8 +338,6 @@ void CheckLevel(const LevelDefinition& level, ErrorSink& errors) {
                     errors.Error(object.JsonPath, "the HoleObject's shaft cell (" +
                                                       CellText(l + 1, object.Row, object.Column) +
                                                       ") does not exist");
-                } else {
-                    shafts[{l + 1, object.Row, object.Column}] = "the HoleObject at " + object.JsonPath;
                 }
                 if (!level.HasCell(l + 2, object.Row, object.Column)) {
                     errors.Error(object.JsonPath, "the HoleObject's landing cell (" +
@@ -342,16 +345,15 @@ void CheckLevel(const LevelDefinition& level, ErrorSink& errors) {
                                                       ") does not exist");
                 }
                 break;
-            }
             case KindCategory::Elevator: {
                 if (!needLayers(l + 2, "lifts objects from layer " + std::to_string(l + 2) +
                                            " and needs layers " + std::to_string(l + 1) + " and " +
                                            std::to_string(l + 2) + " beneath it")) {
                     break;
                 }
-                int row = object.Row;
-                int column = object.Column;
-                StepPosition(object.Side, 1, row, column);
+                int row = 0;
+                int column = 0;
+                ElevatorFront(object, row, column);
                 if (!layer.HasCell(row, column)) {
                     errors.Error(object.JsonPath, "the ElevatorObject faces " + CellText(l, row, column) +
                                                       ", which has no cell; it lifts objects into that cell");
@@ -360,8 +362,6 @@ void CheckLevel(const LevelDefinition& level, ErrorSink& errors) {
                 if (!level.HasCell(l + 1, row, column)) {
                     errors.Error(object.JsonPath, "the ElevatorObject's shaft cell (" +
                                                       CellText(l + 1, row, column) + ") does not exist");
-                } else {
-                    shafts[{l + 1, row, column}] = "the ElevatorObject at " + object.JsonPath;
                 }
                 if (!level.HasCell(l + 2, row, column)) {
                     errors.Error(object.JsonPath, "the ElevatorObject's pull-up cell (" +
@@ -374,12 +374,47 @@ void CheckLevel(const LevelDefinition& level, ErrorSink& errors) {
             }
         }
     }
+}
 
-    if (!hasTarget) {
-        errors.Error("layers", "the level has no TargetObject, so it could never be completed");
+// A level can be completed only if it has a target.
+void CheckHasATarget(const LevelDefinition& level, ErrorSink& errors) {
+    for (const LayerDefinition& layer : level.Layers) {
+        for (const ObjectDefinition& object : layer.Objects) {
+            if (object.Category == KindCategory::Target) {
+                return;
+            }
+        }
     }
+    errors.Error("layers", "the level has no TargetObject, so it could never be completed");
+}
 
-    for (const auto& [position, who] : shafts) {
+// The shaft cells that holes and elevators hide (those whose mechanism finds its layers and the
+// shaft cell), each with a description of who hides it.
+std::map<std::tuple<int, int, int>, std::string> HiddenShafts(const LevelDefinition& level) {
+    const int layerCount = static_cast<int>(level.Layers.size());
+    std::map<std::tuple<int, int, int>, std::string> shafts;
+    for (int l = 0; l < layerCount; ++l) {
+        const LayerDefinition& layer = level.Layers[static_cast<std::size_t>(l)];
+        for (const ObjectDefinition& object : layer.Objects) {
+            if (object.Category == KindCategory::Hole && l + 3 < layerCount &&
+                level.HasCell(l + 1, object.Row, object.Column)) {
+                shafts[{l + 1, object.Row, object.Column}] = "the HoleObject at " + object.JsonPath;
+            } else if (object.Category == KindCategory::Elevator && l + 2 < layerCount) {
+                int row = 0;
+                int column = 0;
+                ElevatorFront(object, row, column);
+                if (layer.HasCell(row, column) && level.HasCell(l + 1, row, column)) {
+                    shafts[{l + 1, row, column}] = "the ElevatorObject at " + object.JsonPath;
+                }
+            }
+        }
+    }
+    return shafts;
+}
+
+// Only plain blocks stand in a hidden shaft.
+void CheckOnlyPlainBlocksInShafts(const LevelDefinition& level, ErrorSink& errors) {
+    for (const auto& [position, who] : HiddenShafts(level)) {
         auto [l, row, column] = position;
         for (const ObjectDefinition* object :
              level.Layers[static_cast<std::size_t>(l)].ObjectsAt(row, column)) {
@@ -390,10 +425,11 @@ void CheckLevel(const LevelDefinition& level, ErrorSink& errors) {
             }
         }
     }
+}
 
-    // Double piston back parts that no front part links to.
-    for (int l = 0; l < layerCount; ++l) {
-        const LayerDefinition& layer = level.Layers[static_cast<std::size_t>(l)];
+// A double piston back part that no front part links to does nothing (a warning).
+void CheckDoublePistonBacksAreLinked(const LevelDefinition& level, ErrorSink& errors) {
+    for (const LayerDefinition& layer : level.Layers) {
         for (const ObjectDefinition& object : layer.Objects) {
             if (object.Category != KindCategory::DoublePistonBack) {
                 continue;
@@ -425,11 +461,13 @@ void CheckLevel(const LevelDefinition& level, ErrorSink& errors) {
             }
         }
     }
+}
 
-    // Closed loops of belts. Each belt carries to the belts of the cell it
-    // faces; the belts of a cell are found through a table, and the search is
-    // an explicit depth-first walk, so the check takes time in proportion to
-    // the number of belts and no stack depth.
+// Belts form no closed loop: objects on one would never come to rest. Each
+// belt carries to the belts of the cell it faces; the belts of a cell are found
+// through a table, and the search is an explicit depth-first walk, so the check
+// takes time in proportion to the number of belts and no stack depth.
+void CheckNoClosedBeltLoops(const LevelDefinition& level, ErrorSink& errors) {
     struct BeltNode {
         const ObjectDefinition* Object;
         int Layer;
@@ -439,7 +477,7 @@ void CheckLevel(const LevelDefinition& level, ErrorSink& errors) {
     const auto key = [](int l, int row, int column) {
         return (static_cast<long long>(l) * 1024 + row) * 1024 + column;
     };
-    for (int l = 0; l < layerCount; ++l) {
+    for (int l = 0; l < static_cast<int>(level.Layers.size()); ++l) {
         for (const ObjectDefinition& object : level.Layers[static_cast<std::size_t>(l)].Objects) {
             if (object.Category == KindCategory::Belt) {
                 beltsAt[key(l, object.Row, object.Column)].push_back(belts.size());
@@ -482,6 +520,19 @@ void CheckLevel(const LevelDefinition& level, ErrorSink& errors) {
                 path.push_back({j, 0});
             }
         }
+    }
+}
+
+// The whole-level rules, in the order their messages are reported.
+using LevelRule = void (*)(const LevelDefinition& level, ErrorSink& errors);
+constexpr LevelRule kLevelRules[] = {
+    CheckOneSolidPerCell,         CheckMechanismsHaveTheirCells,   CheckHasATarget,
+    CheckOnlyPlainBlocksInShafts, CheckDoublePistonBacksAreLinked, CheckNoClosedBeltLoops,
+};
+
+void CheckLevel(const LevelDefinition& level, ErrorSink& errors) {
+    for (LevelRule rule : kLevelRules) {
+        rule(level, errors);
     }
 }
 

@@ -1,33 +1,34 @@
 #pragma once
 
-#include <filesystem>
-#include <functional>
-#include <string_view>
-#include <memory>
-
 #include "engine/di/Container.h"
 #include "game/levels/format/Catalogue.h"
 #include "game/levels/format/LevelDefinition.h"
 
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+
 namespace Tolvane::Scripts::Configs {
 class LevelsConfig;
+}
+namespace Tolvane::Scripts::GridObjects {
+class GridBuilder;
 }
 
 namespace Tolvane::Scripts::Levels {
 
-// World layout of a level: layer k's cells sit with their bottom face at
-// y = −k; a cell's centre is at x = column + 0.5 and z = (size − 1 − row) + 0.5,
-// so Forward (row − 1) is +Z and Right (column + 1) is +X, and the top layer
-// spans [0, size] on both axes around its centre (size / 2, size / 2).
-Engine::Vector3 CellLocalPosition(int row, int column, int size);
-
-// The level template of a level file: a root with the LevelObject, one
+// The level template of a level file, built through GridObjects::GridBuilder
+// (its layout: game/grid/GridLayout.h): a root with the LevelObject, one
 // platform per layer with its cells, and every grid object built from its
 // kind's template with the file's side, flags and settings. Ground blocks
 // beneath an authored cell of the layer above carry a block decorator.
 // `dress`, when given, adds the look (meshes, materials) to each grid object
 // after its template has built it.
 using ObjectDresser = std::function<void(Engine::SceneObject& objectRoot, std::string_view kind)>;
+// The layers, cells and objects of a level file, built into `builder` (before it is finished):
+// what the level template does, and what the grid tests use to play a level file as the game does.
+void BuildLevelGrid(GridObjects::GridBuilder& builder, const LevelDefinition& level);
 Engine::Container::TemplateBuilder MakeLevelTemplate(std::shared_ptr<const LevelDefinition> level,
                                                      ObjectDresser dress = nullptr);
 

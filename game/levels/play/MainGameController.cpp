@@ -16,11 +16,13 @@
 #include "game/grid/Mechanisms.h"
 #include "game/grid/PlatformObject.h"
 #include "game/levels/decoration/BlockDecorator.h"
-#include "game/levels/play/LevelObject.h"
 #include "game/levels/panels/LevelTimePanel.h"
 #include "game/levels/panels/MainGamePanel.h"
+#include "game/levels/play/LevelObject.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/ui/UIController.h"
+
+#include <algorithm>
 
 namespace Tolvane::Scripts::Controllers {
 
@@ -29,7 +31,9 @@ constexpr float kPopDuration = 0.2f;
 constexpr double kPopStagger = 0.01;
 constexpr double kDecorationStagger = 0.05;
 
-Engine::Tweening::TweenEngine& Tweens(Engine::Scene& scene) { return scene.Service<Engine::Tweening::TweenEngine>(); }
+Engine::Tweening::TweenEngine& Tweens(Engine::Scene& scene) {
+    return scene.Service<Engine::Tweening::TweenEngine>();
+}
 
 // A generator seeded afresh from the clock, as the shuffles want.
 Engine::Random FreshGenerator(const Engine::Scene& scene) {
@@ -70,8 +74,8 @@ void MainGameController::InstantiateLevel(int chapterNum, int levelNum) {
     for (GridObjects::GridObject* object : m_levelObject->GridObjectsList()) {
         if (object->GetComponent<GridObjects::Objects::TargetChestObject>() != nullptr) {
             if (CameraController) {
-                CameraController->SetVerticalPos(Enums::CameraPlace::MainGame, object->GetTransform().Position().y,
-                                                 1.0f);
+                CameraController->SetVerticalPos(Enums::CameraPlace::MainGame,
+                                                 object->GetTransform().Position().y, 1.0f);
             }
             break;
         }
@@ -106,7 +110,8 @@ MainGameController::ShuffledObjects(const std::vector<GridObjects::GridObject*>&
     for (GridObjects::GridObject* object : objects) {
         keyed.emplace_back(random.NextUInt(), object);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<GridObjects::GridObject*> shuffled;
     shuffled.reserve(keyed.size());
     for (const auto& [key, object] : keyed) {
@@ -128,7 +133,7 @@ Engine::Routine MainGameController::AppearanceRoutine(std::vector<GridObjects::G
                 .Scale(object->GetTransform(), 1.0f, kPopDuration)
                 .SetEase(Engine::Tweening::Ease::OutBack)
                 .OnComplete([this, object, total] {
-                    object->PlayBlockShowSound();
+                    object->RaiseShown();
                     // The timer starts with the next-to-last appearance, not the last.
                     if (++m_appeared == total - 1) {
                         StartTimer();
@@ -192,7 +197,8 @@ void MainGameController::OnTargetReported(GridObjects::Objects::TargetObject* ta
         m_completedTargets.push_back(target);
     }
     if (!m_targetsList.empty() && m_completedTargets.size() == m_targetsList.size()) {
-        m_lastCompletion = {static_cast<int>(m_completedTargets.size()), static_cast<int>(m_targetsList.size())};
+        m_lastCompletion = {static_cast<int>(m_completedTargets.size()),
+                            static_cast<int>(m_targetsList.size())};
         StopRoutine(m_timerRoutine);
         ReleaseTargets();
         CompleteLevel();
@@ -219,8 +225,9 @@ void MainGameController::CompleteLevel() {
         const bool completedBefore =
             m_chapterNum < static_cast<int>(chapters.size()) &&
             m_levelNum < static_cast<int>(chapters[static_cast<size_t>(m_chapterNum)].LevelsList.size()) &&
-            chapters[static_cast<size_t>(m_chapterNum)].LevelsList[static_cast<size_t>(m_levelNum)].ProgressState ==
-                Enums::ProgressState::Completed;
+            chapters[static_cast<size_t>(m_chapterNum)]
+                    .LevelsList[static_cast<size_t>(m_levelNum)]
+                    .ProgressState == Enums::ProgressState::Completed;
         if (!completedBefore) {
             for (const auto& reward : m_currentLevel->ChestRewards) {
                 DataController->AddChest(reward.ChestType, reward.Count, true);
@@ -301,7 +308,7 @@ Engine::Routine MainGameController::TakeDownRoutine() {
                 .Scale(object->GetTransform(), 0.0f, kPopDuration)
                 .SetEase(Engine::Tweening::Ease::InBack)
                 .OnComplete([this, object, total] {
-                    object->PlayBlockHideSound();
+                    object->RaiseHidden();
                     // The level is rebuilt at the next-to-last take-down, not the last.
                     if (++m_takenDown == total - 1) {
                         DetachGameCamera();

@@ -1,5 +1,7 @@
 #include "game/levels/solver/RulesModel.h"
 
+#include "game/grid/GridTimings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,13 +9,25 @@ namespace Tolvane::Scripts::Levels {
 
 namespace {
 
-constexpr int kMoveFrames = 18;         // pushes, pulls and quarter turns: 0.3 s
-constexpr int kCarryFrames = 30;        // belts and pull-ups: 0.5 s
-constexpr int kPlateFrames = 18;        // a sticky piston's plate going out: 0.3 s
-constexpr int kPushBusy = 32;           // push view: plate out 0.3 s + back 0.2 s, each starting a frame late
-constexpr int kStickyBusy = 38;         // sticky view: plate out 0.3 s + back 0.3 s
-constexpr int kFailureBusy = 38;        // failure view: shake 0.5 s + settle 0.1 s
-constexpr int kRotatorBusy = 19;        // rotator view: cogs turn 0.3 s
+namespace Timings = GridObjects::Timings;
+
+// The game's durations on the model's frame clock. A tween requested in one frame starts in the
+// next, so every tween of a chain adds one frame to a view's busy time.
+constexpr int kMoveFrames = Timings::Frames(Timings::kPushDuration);      // pushes and pulls
+constexpr int kTurnFrames = Timings::Frames(Timings::kTurnDuration);      // quarter turns
+constexpr int kCarryFrames = Timings::Frames(Timings::kCarryDuration);    // belts and pull-ups
+constexpr int kPlateFrames = Timings::Frames(Timings::kPlateOutDuration); // a sticky piston's plate going out
+// Push view: plate out, then back.
+constexpr int kPushBusy = kPlateFrames + 1 + Timings::Frames(Timings::kPlateBackDuration) + 1;
+// Sticky view: plate out, then back with what it pulled.
+constexpr int kStickyBusy = kPlateFrames + 1 + Timings::Frames(Timings::kStickyPlateBackDuration) + 1;
+// Failure view: the shake, then the settle.
+constexpr int kFailureBusy = Timings::Frames(Timings::kFailureShakeDuration) + 1 +
+                             Timings::Frames(Timings::kFailureSettleDuration) + 1;
+// Rotator view: the cogs' turn.
+constexpr int kRotatorBusy = Timings::Frames(Timings::kCogsTurnDuration) + 1;
+static_assert(kMoveFrames == Timings::Frames(Timings::kPullDuration),
+              "the model plays pushes and pulls with one duration");
 constexpr int kMaxFrames = 60 * 60 * 5; // a tap whose consequences run longer than 5 minutes never settles
 constexpr int kMaxEvents = 200000;
 constexpr int kMaxEventQueue = 256;
@@ -38,24 +52,6 @@ bool ActsInItsLayer(KindCategory category) {
 
 } // namespace
 
-std::string ToString(const SettledObject& object) {
-    std::string text = object.Kind + " " + std::to_string(object.Layer) + ":" + std::to_string(object.Row) +
-                       ":" + std::to_string(object.Column) + " " + std::string(ToString(object.Side));
-    if (!object.Active) {
-        text += " hidden";
-    }
-    return text;
-}
-
-std::string ToString(const std::vector<SettledObject>& objects) {
-    std::string text;
-    for (const SettledObject& object : objects) {
-        text += ToString(object);
-        text += "\n";
-    }
-    return text;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Construction and set-up
 
@@ -73,6 +69,20 @@ std::uint8_t RulesModel::CellIndex(int layer, int row, int column) const {
 }
 
 RulesModel::RulesModel(const LevelDefinition& level) {
+    BuildCells(level);
+    LinkNeighbours();
+    std::vector<std::vector<int>> cellLists(m_cells.size());
+    const std::vector<const ObjectDefinition*> definitions = ReadObjects(level, cellLists);
+    std::vector<std::vector<int>> frontsOfBack = SetUpMechanisms(definitions, cellLists);
+    SplitMobileAndFixed();
+    MarkDeadBelts();
+    CollectTappables(std::move(frontsOfBack));
+    FillInitialState();
+}
+
+// Every position of every layer, in layer order, rows then columns; a position of the file's
+// pattern without a cell stays in the list and reads as no cell.
+void RulesModel::BuildCells(const LevelDefinition& level) {
     const int layerCount = static_cast<int>(level.Layers.size());
     int cellCount = 0;
     for (const LayerDefinition& layer : level.Layers) {
@@ -98,6 +108,11 @@ RulesModel::RulesModel(const LevelDefinition& level) {
             }
         }
     }
+}
+
+// Per cell: the cell beneath, the cells one to three steps ahead on each side, and every position
+// along each side's line to the layer's edge.
+void RulesModel::LinkNeighbours() {
     for (Cell& cell : m_cells) {
         if (!cell.Exists) {
             continue;
@@ -123,10 +138,14 @@ RulesModel::RulesModel(const LevelDefinition& level) {
             }
         }
     }
+}
 
-    // Objects in file order, layer by layer; a cell's list is that order restricted to the cell.
-    std::vector<std::vector<int>> cellLists(m_cells.size());
+// The objects in file order, layer by layer; a cell's list (`cellLists`) is that order restricted
+// to the cell. Returns each object's definition.
+std::vector<const ObjectDefinition*> RulesModel::ReadObjects(const LevelDefinition& level,
+                                                             std::vector<std::vector<int>>& cellLists) {
     std::vector<const ObjectDefinition*> definitions;
+    const int layerCount = static_cast<int>(level.Layers.size());
     for (int l = 0; l < layerCount; ++l) {
         for (const ObjectDefinition& definition : level.Layers[static_cast<std::size_t>(l)].Objects) {
             std::uint8_t cell = CellIndex(l, definition.Row, definition.Column);
@@ -162,8 +181,15 @@ RulesModel::RulesModel(const LevelDefinition& level) {
             definitions.push_back(&definition);
         }
     }
+    return definitions;
+}
 
-    // Set-up of the mechanisms, in the same order.
+// The mechanisms' set-up, in file order as the game runs it: belts, holes, targets and pull-ups
+// watch their cells, holes and elevators hide their shafts, elevators add their pull-ups, double
+// piston fronts link their back parts. Returns, per object, the fronts a back part links to.
+std::vector<std::vector<int>>
+RulesModel::SetUpMechanisms(const std::vector<const ObjectDefinition*>& definitions,
+                            std::vector<std::vector<int>>& cellLists) {
     std::vector<std::vector<int>> frontsOfBack(m_objects.size());
     const std::size_t authoredCount = m_objects.size();
     for (std::size_t i = 0; i < authoredCount; ++i) {
@@ -195,7 +221,8 @@ RulesModel::RulesModel(const LevelDefinition& level) {
         case KindCategory::Hole: {
             std::uint8_t shaft = CellIndex(cell.Layer + 1, cell.Row, cell.Column);
             std::uint8_t landing = CellIndex(cell.Layer + 2, cell.Row, cell.Column);
-            if (shaft == kNoCell || landing == kNoCell || cell.Layer + 3 >= layerCount) {
+            if (shaft == kNoCell || landing == kNoCell ||
+                cell.Layer + 3 >= static_cast<int>(m_layerSize.size())) {
                 throw ModelLimitError(definition.JsonPath +
                                       ": the hole lacks its shaft, landing or support layer");
             }
@@ -203,8 +230,10 @@ RulesModel::RulesModel(const LevelDefinition& level) {
             hole.Type = MechanismType::Hole;
             hole.Cell = object.Cell;
             hole.Destination = landing;
-            // The fall covers two layers of one world unit each.
-            hole.Frames = std::max(1, static_cast<int>(std::lround(120.0 / definition.DropSpeed)));
+            hole.Frames =
+                std::max(1, static_cast<int>(std::lround(static_cast<double>(Timings::kFramesPerSecond) *
+                                                         static_cast<double>(Timings::kDropDistance) /
+                                                         definition.DropSpeed)));
             addMechanism(hole, object.Cell);
             hide(shaft);
             break;
@@ -274,11 +303,16 @@ RulesModel::RulesModel(const LevelDefinition& level) {
     }
     m_allTargets = m_targetCount == 64 ? ~0ULL : ((1ULL << m_targetCount) - 1);
     m_reportedBytes = (m_targetCount + 7) / 8;
+    return frontsOfBack;
+}
 
+// Which objects belong to the state (they can move or turn) and which to the model (they never
+// change), with the cells' summaries of their fixed objects.
+void RulesModel::SplitMobileAndFixed() {
     // Which cells can ever be the start of a move or a turn: every cell of a layer where a piston,
     // rotator or belt acts, and the hole and pull-up cells. Objects elsewhere never change.
     bool everywhere = false;
-    std::vector<bool> layerActive(static_cast<std::size_t>(layerCount), false);
+    std::vector<bool> layerActive(m_layerSize.size(), false);
     std::vector<bool> cellActive(m_cells.size(), false);
     for (const Object& object : m_objects) {
         if (ActsInItsLayer(object.Category)) {
@@ -324,6 +358,10 @@ RulesModel::RulesModel(const LevelDefinition& level) {
             cell.HasBelt = true;
         }
     }
+}
+
+// A fixed belt facing no belt can never carry anything.
+void RulesModel::MarkDeadBelts() {
     for (Mechanism& mechanism : m_mechanisms) {
         if (mechanism.Type != MechanismType::Belt) {
             continue;
@@ -334,6 +372,10 @@ RulesModel::RulesModel(const LevelDefinition& level) {
             mechanism.Dead = next == kNoCell || !m_cells[next].HasBelt;
         }
     }
+}
+
+// The objects a tap can act on, in object order.
+void RulesModel::CollectTappables(std::vector<std::vector<int>> frontsOfBack) {
     for (std::size_t i = 0; i < m_objects.size(); ++i) {
         const Object& object = m_objects[i];
         if (!object.Tappable || object.Hidden) {
@@ -348,7 +390,10 @@ RulesModel::RulesModel(const LevelDefinition& level) {
         m_tappables.push_back(static_cast<int>(i));
     }
     m_backFronts = std::move(frontsOfBack);
+}
 
+// The state the level starts in.
+void RulesModel::FillInitialState() {
     for (std::size_t m = 0; m < m_mobileObject.size(); ++m) {
         const Object& object = m_objects[static_cast<std::size_t>(m_mobileObject[m])];
         ModelState::Mobile& mobile = m_initial.Mobiles[m];
@@ -551,7 +596,7 @@ bool RulesModel::Simulation::RotateCellObjects(std::uint8_t cell, int step) {
         }
         ModelState::Mobile& mobile = m_state.Mobiles[static_cast<std::size_t>(m)];
         mobile.Side = static_cast<std::uint8_t>((mobile.Side + step + 4) & 3);
-        RequestTween(m, kMoveFrames);
+        RequestTween(m, kTurnFrames);
         turned = true;
         m_changed = true;
     }

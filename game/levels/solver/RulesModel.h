@@ -7,20 +7,19 @@
 // comes to rest is decided by the order of the "came to rest" events, so the model runs a small
 // discrete-event simulation on a 60 Hz frame clock:
 //  - a move or turn requested in frame f starts in frame f + 1 (the tween engine starts new tweens
-//    on its next update; until then the object still reads as at rest) and ends D frames later, with
-//    D = 18 for pushes, pulls and turns (0.3 s), 30 for belts and pull-ups (0.5 s) and
-//    round(120 / dropSpeed) for a hole's fall (two layers of one world unit each, divided by the
-//    hole's drop speed);
-//  - a sticky piston's plate goes out for 18 frames, starting like a tween in the frame after the
-//    tap; its pull is requested when the plate arrives;
+//    on its next update; until then the object still reads as at rest) and ends D frames later, D
+//    being the game's own duration of that move (game/grid/GridTimings.h) on the frame clock; a
+//    hole's fall lasts the drop distance divided by the hole's drop speed;
+//  - a sticky piston's plate goes out for its plate time, starting like a tween in the frame after
+//    the tap; its pull is requested when the plate arrives;
 //  - events of one frame run in the order their tweens were created (the tween engine updates its
 //    tweens in creation order);
 //  - when an object comes to rest, the mechanisms subscribed to it run in subscription order; a
 //    subscription made while that event is being raised first runs at the next one (the event's
 //    handler list is taken when it is raised).
-// The view's busy time after an act (0.5 s after a piston or double piston push, 0.6 s after a
-// sticky pull or any failure, 0.3 s after a rotator turn) is kept too, so a movable piston whose
-// view is busy is not carried off by a belt meanwhile.
+// The view's busy time after an act (a push's plate out and back, a sticky pull's plate out and
+// back, a failure's shake and settle, a rotator's cogs) is kept too, so a movable piston whose view
+// is busy is not carried off by a belt meanwhile.
 //
 // Rules the model follows where the game's text leaves a choice (the level builder follows the same):
 //  - A position without a cell counts as outside the layer: a piston, double piston or rotator facing
@@ -48,6 +47,7 @@
 #pragma once
 
 #include "game/levels/format/LevelDefinition.h"
+#include "game/levels/format/SettledObject.h"
 
 #include <array>
 #include <cstdint>
@@ -84,20 +84,6 @@ struct ModelState {
     bool Inexact = false;  // a watcher list overflowed; later outcomes may differ from the game
     std::array<Mobile, kMaxMobiles> Mobiles{};
 };
-
-// One object of a settled state, for comparison with the real game: objects are listed by layer,
-// row, column, then their order in the cell's list.
-struct SettledObject {
-    std::string Kind;
-    int Layer = 0;
-    int Row = 0;
-    int Column = 0;
-    ObjectSide Side = ObjectSide::Forward;
-    bool Active = true; // false for objects hidden in a hole's or an elevator's shaft
-    friend bool operator==(const SettledObject&, const SettledObject&) = default;
-};
-std::string ToString(const SettledObject& object);               // "StoneObject 1:2:3 Forward" (+ " hidden")
-std::string ToString(const std::vector<SettledObject>& objects); // one object a line
 
 enum class TapResult : std::uint8_t {
     Settled,     // the tap was handled and everything came to rest
@@ -189,6 +175,18 @@ private:
         int Target = -1;                    // target: bit index
         bool Dead = false;                  // can never act (a belt facing no belt, unable to turn)
     };
+
+    // Construction, phase by phase (the constructor runs them in this order).
+    void BuildCells(const LevelDefinition& level);
+    void LinkNeighbours();
+    std::vector<const ObjectDefinition*> ReadObjects(const LevelDefinition& level,
+                                                     std::vector<std::vector<int>>& cellLists);
+    std::vector<std::vector<int>> SetUpMechanisms(const std::vector<const ObjectDefinition*>& definitions,
+                                                  std::vector<std::vector<int>>& cellLists);
+    void SplitMobileAndFixed();
+    void MarkDeadBelts();
+    void CollectTappables(std::vector<std::vector<int>> frontsOfBack);
+    void FillInitialState();
 
     std::uint8_t CellIndex(int layer, int row, int column) const;
     int ObjectSideOf(const ModelState& state, int object) const;

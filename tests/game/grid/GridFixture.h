@@ -27,6 +27,35 @@
 
 namespace Tolvane::Scripts::Testing {
 
+// What the grid told its presentation (GridEvents), counted per event.
+struct GridEventLog {
+    int shown = 0;
+    int hidden = 0;
+    int moved = 0;
+    int landed = 0;
+    int failed = 0;
+    int plateOut = 0;
+    int plateIn = 0;
+    int rotated = 0;
+    int targetsReached = 0;
+    // Each broken pot: where it stood and how many emeralds it threw.
+    std::vector<std::pair<Engine::Vector3, int>> pots;
+
+    void Follow(GridObjects::GridEvents& events) {
+        events.OnObjectShown.Subscribe([this](GridObjects::GridObject&) { ++shown; });
+        events.OnObjectHidden.Subscribe([this](GridObjects::GridObject&) { ++hidden; });
+        events.OnObjectMoved.Subscribe([this](GridObjects::GridObject&, GridObjects::GridCell&) { ++moved; });
+        events.OnObjectLanded.Subscribe([this](GridObjects::GridObject&) { ++landed; });
+        events.OnActFailed.Subscribe([this](GridObjects::Views::GridObjectView&) { ++failed; });
+        events.OnPlateOut.Subscribe([this](GridObjects::Views::BasePistonView&) { ++plateOut; });
+        events.OnPlateIn.Subscribe([this](GridObjects::Views::BasePistonView&) { ++plateIn; });
+        events.OnRotated.Subscribe([this](GridObjects::Views::RotatorView&) { ++rotated; });
+        events.OnTargetReached.Subscribe([this](GridObjects::Views::TargetView&) { ++targetsReached; });
+        events.OnPotBroke.Subscribe(
+            [this](const Engine::Vector3& position, int emeralds) { pots.emplace_back(position, emeralds); });
+    }
+};
+
 // Config assets live longer than the scene that points at them.
 struct GridConfigs {
     Configs::UtilityConfig utility;
@@ -35,6 +64,7 @@ struct GridConfigs {
 // A headless scene with the grid's collaborators bound in the container (log,
 // placement grid, particles, UtilityConfig with the pull-up template) and the
 // tween engine as a scene service, plus a GridBuilder for the level under test.
+// `events` counts what the grid raised for its presentation.
 // Frames last 1/60 s of simulated time.
 struct GridScene : GridConfigs {
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -51,6 +81,7 @@ struct GridScene : GridConfigs {
     Controllers::ParticlesController& particles =
         scene.CreateObject("ParticlesController").AddComponent<Controllers::ParticlesController>();
     std::unique_ptr<GridObjects::GridBuilder> builder;
+    GridEventLog events;
 
     // `beforeBoot` may add controllers to the installer's list (camera, audio...)
     // before the container binds and injects the scene.
@@ -64,6 +95,7 @@ struct GridScene : GridConfigs {
         }
         installer.InstallBindings(container);
         container.InjectScene();
+        events.Follow(grid.Events());
         builder = std::make_unique<GridObjects::GridBuilder>(container);
     }
 

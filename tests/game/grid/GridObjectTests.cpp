@@ -131,7 +131,7 @@ TEST(GridObjectTemplates, ViewsCarryThePartsTheyAnimate) {
         ASSERT_NE(view->m_pistonPoint, nullptr);
         EXPECT_TRUE(view->m_pistonPoint->IsChildOf(*view->m_pistonPlate));
         EXPECT_EQ(view->m_poleList.size(), 4u);
-        EXPECT_EQ(view->m_steamParticles.size(), 1u);
+        EXPECT_EQ(view->m_steamPoints.size(), 1u);
         // At rest the pole has no length.
         EXPECT_NEAR(glm::distance(view->m_polePoint->Position(), view->m_pistonPoint->Position()), 0.0f,
                     1e-5f);
@@ -161,7 +161,7 @@ TEST(GridObjectTemplates, ViewsCarryThePartsTheyAnimate) {
         EXPECT_NE(view->m_targetSprite, nullptr);
         EXPECT_NE(view->m_pointerHandler, nullptr);
         EXPECT_NE(view->m_flagAnimator, nullptr);
-        EXPECT_NE(view->m_confettiParticles, nullptr);
+        EXPECT_NE(view->m_confettiPoint, nullptr);
     }
     for (const char* chest : {"ChestObject", "TargetChestObject"}) {
         GridObject& object = Build(s, chest);
@@ -209,8 +209,11 @@ TEST(GridObject, PlacementSoundsFollowTheClassTable) {
             EXPECT_EQ(Build(s, kind).BlockShowSound(), nullptr) << kind << " should be silent";
         }
     }
-    // Without an audio controller bound the sounds are skipped quietly.
-    Build(s, "GravelObject").PlayBlockHideSound();
+    // Showing and hiding are told to the presentation, whether the class sounds or not.
+    Build(s, "GravelObject").RaiseHidden();
+    Build(s, "StoneObject").RaiseShown();
+    EXPECT_EQ(s.events.hidden, 1);
+    EXPECT_EQ(s.events.shown, 1);
 }
 
 // ------------------------------------------------------------------ quarter turns

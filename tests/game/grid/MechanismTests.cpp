@@ -1,15 +1,11 @@
 // Rotators, belts, holes, elevators with their pull-ups, pots, targets and the
 // target chest.
 
-#include "engine/camera/CameraRig.h"
 #include "game/grid/Chests.h"
 #include "game/grid/MechanismViews.h"
 #include "game/grid/Mechanisms.h"
 #include "game/grid/PistonViews.h"
 #include "game/grid/Pistons.h"
-#include "game/presentation/camera/CameraController.h"
-#include "game/presentation/particles/BaseParticles.h"
-#include "game/presentation/particles/ParticleSystem.h"
 #include "tests/game/grid/GridFixture.h"
 
 #include <algorithm>
@@ -344,23 +340,19 @@ TEST(PotObject, BreaksIntoParticlesAndLeavesEveryListOfTheGrid) {
     auto& piston = s.Place<PistonObject>("PistonObject", 0, 2, 0, ObjectSide::Right);
     GridObject& block = s.Place("StoneObject", 0, 2, 1);
     GridObjects::LevelGrid& level = s.Finish();
-    std::vector<int> thrown;
-    pot.OnEmeraldsThrown.Subscribe([&](Engine::Vector2, int count) { thrown.push_back(count); });
     const Engine::Vector3 where = pot.GetTransform().Position();
     Engine::ObjectRef<PotObject> ref(&pot);
 
     pot.HandleTap();
-    ASSERT_EQ(thrown.size(), 1u);
-    EXPECT_GE(thrown[0], 1);
-    EXPECT_LE(thrown[0], 5);
+    // Told once, with where it stood and the emeralds it threw.
+    ASSERT_EQ(s.events.pots.size(), 1u);
+    EXPECT_EQ(s.events.pots[0].first, where);
+    EXPECT_GE(s.events.pots[0].second, 1);
+    EXPECT_LE(s.events.pots[0].second, 5);
     EXPECT_FALSE(ref);
     EXPECT_TRUE(s.In(0, 2, 2).empty());
     const auto all = level.GridObjectsList();
     EXPECT_EQ(std::count(all.begin(), all.end(), static_cast<GridObject*>(&pot)), 0);
-    ASSERT_EQ(s.particles.ParticlesList().size(), 1u);
-    auto* burst = dynamic_cast<Particles::PotParticles*>(s.particles.ParticlesList()[0]);
-    ASSERT_NE(burst, nullptr);
-    EXPECT_EQ(burst->GetTransform().Position(), where);
 
     // The grid no longer sees it: the block can be pushed where it stood.
     s.Frames(1);
@@ -379,8 +371,10 @@ TEST(PotObject, ThrowsOneToFiveEmeralds) {
     s.Finish();
     std::set<int> counts;
     for (PotObject* pot : pots) {
-        pot->OnEmeraldsThrown.Subscribe([&](Engine::Vector2, int count) { counts.insert(count); });
         pot->HandleTap();
+    }
+    for (const auto& [where, count] : s.events.pots) {
+        counts.insert(count);
     }
     EXPECT_EQ(counts, (std::set<int>{1, 2, 3, 4, 5}));
 }
@@ -421,7 +415,7 @@ TEST(TargetObject, ReportsAChestComingToRestInItsCellOnce) {
         auto& view = s.View();
         s.Seconds(1.0f);
         EXPECT_TRUE(view.Animated());
-        EXPECT_EQ(view.m_confettiParticles->PlayCount(), 1);
+        EXPECT_EQ(s.events.targetsReached, 1);
         EXPECT_EQ(view.m_flagAnimator->Triggers(), (std::vector<std::string>{"Show"}));
         EXPECT_NEAR(view.m_targetSprite->LocalScale().x, 0.0f, 1e-5f);
         EXPECT_NEAR(view.m_pointerHandler->LocalScale().x, 0.0f, 1e-5f);
@@ -488,29 +482,31 @@ TEST(TargetObject, DoesNotReportAChestTheLevelStartsWithInItsCell) {
 
 // ------------------------------------------------------------------ target chest
 
-TEST(TargetChestObject, MovesTheGameCameraToTheHeightOfItsDestination) {
-    Controllers::CameraController* camera = nullptr;
-    Engine::VirtualCamera* virtualCamera = nullptr;
-    StackScene s(4, {{2, 2, 2}}, [&](GridScene& g) {
-        virtualCamera = &g.scene.CreateObject("MainGameCamera").AddComponent<Engine::VirtualCamera>();
-        camera = &g.scene.CreateObject("CameraController").AddComponent<Controllers::CameraController>();
-        Camera::CameraPlacement placement;
-        placement.CameraPlace = Enums::CameraPlace::MainGame;
-        placement.VirtualCamera = virtualCamera;
-        placement.BlendsList = {{"Default", Engine::CameraBlend{}}};
-        camera->m_currentCamerasPlacements = {placement};
-        g.installer.m_controllersList.push_back(camera);
-    });
+TEST(TargetChestObject, TellsEveryMoveWithItsDestinationAndEveryLanding) {
+    StackScene s(4, {{2, 2, 2}});
     auto& hole = s.Place<HoleObject>("HoleObject", 0, 2, 2);
     hole.m_dropSpeed = 4.0f;
     auto& piston = s.Place<PistonObject>("PistonObject", 0, 2, 0, ObjectSide::Right);
     GridObject& chest = s.Place("TargetChestObject", 0, 2, 1);
     s.Finish();
+    std::vector<GridCell*> destinations;
+    int landings = 0;
+    s.grid.Events().OnObjectMoved.Subscribe([&](GridObject& moved, GridCell& to) {
+        if (&moved == &chest) {
+            destinations.push_back(&to);
+        }
+    });
+    s.grid.Events().OnObjectLanded.Subscribe([&](GridObject& landed) {
+        if (&landed == &chest) {
+            ++landings;
+        }
+    });
 
     piston.HandleTap();
     ASSERT_GT(s.UntilRestsIn(chest, 2, 2, 2), 0.0f);
-    s.Seconds(1.1f);
-    EXPECT_NEAR(virtualCamera->GetTransform().Position().y, s.Cell(2, 2, 2).Position().y + 6.0f, 1e-4f);
+    // Pushed onto the hole, then dropped two layers: each move told as it starts.
+    EXPECT_EQ(destinations, (std::vector<GridCell*>{&s.Cell(0, 2, 2), &s.Cell(2, 2, 2)}));
+    EXPECT_EQ(landings, 2);
 }
 
 } // namespace

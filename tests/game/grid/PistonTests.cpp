@@ -85,7 +85,7 @@ TEST(PistonObject, PushesTheFrontCellOneOnAndIsBusyForHalfASecond) {
     EXPECT_EQ(act.maxSegments, 3); // trunc(1 / 0.27)
     EXPECT_FLOAT_EQ(ViewOf(piston).m_pistonPlate->LocalPosition().z, 0.0f);
     EXPECT_EQ(act.maxShake, 0.0f);
-    EXPECT_EQ(ViewOf(piston).m_steamParticles[0]->PlayCount(), 1);
+    EXPECT_EQ(s.events.plateOut, 1);
     EXPECT_NEAR(glm::distance(block.GetTransform().Position(), s.Cell(0, 2, 2).Position()), 0.0f, 1e-5f);
 }
 
@@ -109,7 +109,7 @@ TEST(PistonObject, IgnoresTapsWhileItsViewIsBusy) {
     piston.HandleTap(); // the front cell is empty now: a handled tap would punch again
     const float rest = s.BusySeconds(piston);
     EXPECT_NEAR(0.25f + rest, 0.5f, kFrameTolerance);
-    EXPECT_EQ(ViewOf(piston).m_steamParticles[0]->PlayCount(), 1);
+    EXPECT_EQ(s.events.plateOut, 1);
 }
 
 struct FailureCase {
