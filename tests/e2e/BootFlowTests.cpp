@@ -152,6 +152,33 @@ TEST_F(BootFlow, TheBackKeyReturnsFromALevelThenAsksBeforeLeavingTheGame) {
     EXPECT_TRUE(back.QuitRequested() || driver->QuitRequested());
 }
 
+TEST_F(BootFlow, TheLevelBuildingCoverCallsBackAfterItsWait) {
+    Start();
+    Run("until-state LoadingScreenState 2\n");
+    auto* cover = runtime->Controller<Controllers::UIController>().ShowPanel<UI::Panels::CartLoadingPanel>(false);
+    ASSERT_NE(cover, nullptr);
+    int calls = 0;
+    cover->SetCallback(1.5f, [&calls] { ++calls; });
+    Run("wait 1.4\n");
+    EXPECT_EQ(calls, 0);
+    Run("wait 0.2\n");
+    EXPECT_EQ(calls, 1);
+    cover->SetCallback(0.1f, nullptr);
+    Run("wait 0.3\n");
+    EXPECT_EQ(calls, 1) << "no callback, nothing called";
+}
+
+TEST_F(BootFlow, TheLogoScreenLeadsToTheLoadingScreenAfterItsWait) {
+    Start();
+    Run("until-state LoadingScreenState 2\n");
+    // The graph's own way back to the logo is not part of the start; show it as a state would.
+    auto& ui = runtime->Controller<Controllers::UIController>();
+    auto* logo = ui.ShowPanel<UI::Panels::LogoPanel>(true);
+    ASSERT_NE(logo, nullptr);
+    Run("wait " + std::to_string(logo->m_waitDelay + 0.2f) + "\n");
+    EXPECT_EQ(States().NextState(), "LoadingScreenState");
+}
+
 TEST(LoadingPanelVersion, FormatsTheFourBuildStrings) {
     Configs::BuildInfoConfig info;
     info.Version = "1.2.3";
