@@ -170,12 +170,15 @@ TEST_F(BootFlow, TheLevelBuildingCoverCallsBackAfterItsWait) {
 
 TEST_F(BootFlow, TheLogoScreenLeadsToTheLoadingScreenAfterItsWait) {
     Start();
-    Run("until-state LoadingScreenState 2\n");
+    Run("until-state PlayAwaitState 5\n");
+    ASSERT_EQ(States().NextState(), "PlayAwaitState");
     // The graph's own way back to the logo is not part of the start; show it as a state would.
     auto& ui = runtime->Controller<Controllers::UIController>();
     auto* logo = ui.ShowPanel<UI::Panels::LogoPanel>(true);
     ASSERT_NE(logo, nullptr);
-    Run("wait " + std::to_string(logo->m_waitDelay + 0.2f) + "\n");
+    Run("wait " + std::to_string(logo->m_waitDelay - 0.2f) + "\n");
+    EXPECT_EQ(States().NextState(), "PlayAwaitState") << "asked before its wait";
+    Run("wait 0.4\n");
     EXPECT_EQ(States().NextState(), "LoadingScreenState");
 }
 
