@@ -42,7 +42,7 @@ bool WriteScreenshot(Engine::Render::Renderer& renderer, const std::string& path
 // closed with the ` key (or F1); it takes the keyboard and the pointer while open.
 class ConsoleOverlay {
 public:
-    ConsoleOverlay(Game::GameRuntime& runtime, Engine::SdlPlatform& platform) {
+    ConsoleOverlay(Scripts::Main::GameRuntime& runtime, Engine::SdlPlatform& platform) {
         auto* config = runtime.Container().TryResolve<Scripts::Configs::GameConfig>();
         if (config == nullptr || !config->Debugging) {
             return;
@@ -146,7 +146,7 @@ private:
 
 } // namespace
 
-int RunWindow(Game::GameRuntime& runtime, const RunOptions& options) {
+int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
     Engine::SdlPlatform platform;
     Engine::Render::GlesRenderer renderer;
     Engine::Scene& scene = runtime.Scene();
@@ -155,7 +155,7 @@ int RunWindow(Game::GameRuntime& runtime, const RunOptions& options) {
     // The platform's touch goes into the game at the frame's input step, before
     // the view's UI and tap hooks read it.
     scene.AddStageHook(Engine::FrameStage::Input, [&] { input.Feed(pointer.position, pointer.down); });
-    Game::GameView view(runtime);
+    Scripts::Main::GameView view(runtime);
     ConsoleOverlay console(runtime, platform);
 
     double last = platform.Seconds();
@@ -188,7 +188,7 @@ int RunWindow(Game::GameRuntime& runtime, const RunOptions& options) {
     return 0;
 }
 
-int RunHeadless(Game::GameRuntime& runtime, const RunOptions& options) {
+int RunHeadless(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
     Engine::HeadlessPlatform platform(runtime.Scene());
     const double seconds = options.seconds > 0.0 ? options.seconds : 5.0;
     if (options.screenshot.empty()) {
@@ -202,7 +202,7 @@ int RunHeadless(Game::GameRuntime& runtime, const RunOptions& options) {
     windowOptions.vsync = false;
     Engine::SdlPlatform window(windowOptions);
     Engine::Render::GlesRenderer renderer;
-    Game::GameView view(runtime);
+    Scripts::Main::GameView view(runtime);
     view.SetScreenSize(window.DrawableSize());
     platform.StepSeconds(seconds);
     view.Render(renderer);

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     app.add_option("--content-dir", options.contentDir, "Folder of the authored content (default: ./content)");
     CLI11_PARSE(app, argc, argv);
 
-    Tolvane::Game::GameOptions gameOptions;
+    Tolvane::Scripts::Main::GameOptions gameOptions;
     gameOptions.dataDir = options.dataDir;
     gameOptions.contentDir = ResolveContentDir(options.contentDir);
     if (!options.level.empty()) {
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     runOptions.screenshot = options.screenshot;
 
     try {
-        Tolvane::Game::GameRuntime runtime(gameOptions);
+        Tolvane::Scripts::Main::GameRuntime runtime(gameOptions);
         runtime.LoadCatalogue();
         runtime.Boot();
         // Until the map and the level screens exist, the game opens on its first level.

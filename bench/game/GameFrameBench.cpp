@@ -27,14 +27,14 @@ Scripts::Levels::LevelDefinition LargestLevel() {
 struct Fixture {
     std::unique_ptr<Engine::SdlPlatform> window;
     std::unique_ptr<Engine::Render::GlesRenderer> renderer;
-    std::unique_ptr<Game::LevelPlayer> player;
-    std::unique_ptr<Game::GameView> view;
+    std::unique_ptr<Scripts::Main::LevelPlayer> player;
+    std::unique_ptr<Scripts::Main::GameView> view;
 
     explicit Fixture(bool draw) {
-        Game::GameOptions options;
+        Scripts::Main::GameOptions options;
         options.looks = true;
-        player = std::make_unique<Game::LevelPlayer>(LargestLevel(), options);
-        view = std::make_unique<Game::GameView>(player->Runtime());
+        player = std::make_unique<Scripts::Main::LevelPlayer>(LargestLevel(), options);
+        view = std::make_unique<Scripts::Main::GameView>(player->Runtime());
         view->SetScreenSize({540, 960});
         player->WaitUntilPlaying();
         player->Settle();

@@ -2,7 +2,7 @@
 
 #include "engine/audio/Mixer.h"
 
-namespace Tolvane::Content::Audio {
+namespace Tolvane::Scripts::Content::Audio {
 
 // Names of the authored mixer's parts.
 inline constexpr const char* kSfxGroup = "Sfx";
@@ -16,4 +16,4 @@ inline constexpr const char* kMasterVolume = "MasterVolume";
 // muffled and softened behind menus). The mixer starts in "Unmuted".
 void BuildGameMixer(Engine::Audio::Mixer& mixer);
 
-} // namespace Tolvane::Content::Audio
+} // namespace Tolvane::Scripts::Content::Audio

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Tolvane::Content::Audio {
+namespace Tolvane::Scripts::Content::Audio {
 
 // Every sound of the game, generated at start-up by our own synthesis recipes
 // (no recorded files). A sound is known by the name of the sound class that
@@ -34,4 +34,4 @@ private:
     std::map<std::string, std::vector<Engine::Audio::ClipPtr>, std::less<>> m_sounds;
 };
 
-} // namespace Tolvane::Content::Audio
+} // namespace Tolvane::Scripts::Content::Audio

@@ -40,7 +40,7 @@
 #include "game/frame/UtilityConfig.h"
 #include "game/presentation/audio/AudioController.h"
 
-namespace Tolvane::Game {
+namespace Tolvane::Scripts::Main {
 
 using namespace Tolvane::Scripts;
 
@@ -262,4 +262,4 @@ void GameRuntime::AdvanceAfterCompletion() {
     });
 }
 
-} // namespace Tolvane::Game
+} // namespace Tolvane::Scripts::Main

@@ -46,7 +46,7 @@ namespace Tolvane::Scripts::Presentation {
 class GridLooks;
 }
 
-namespace Tolvane::Game {
+namespace Tolvane::Scripts::Main {
 
 // How the desktop runner starts the game. These switches belong to the
 // runner; the game itself takes its configuration from authored data.
@@ -132,4 +132,4 @@ private:
     std::unique_ptr<Scripts::Presentation::GridLooks> m_looks;
 };
 
-} // namespace Tolvane::Game
+} // namespace Tolvane::Scripts::Main

@@ -12,7 +12,7 @@ namespace Tolvane::Engine {
 class HeadlessPlatform;
 }
 
-namespace Tolvane::Game {
+namespace Tolvane::Scripts::Main {
 
 // One grid object as the level tools compare them.
 struct SettledObject {
@@ -64,4 +64,4 @@ private:
     bool m_completed = false;
 };
 
-} // namespace Tolvane::Game
+} // namespace Tolvane::Scripts::Main

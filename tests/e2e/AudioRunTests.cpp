@@ -28,19 +28,19 @@ struct SoundRun {
                                    ("tolvane-audio-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                                     "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string wav = (folder / "run.wav").string();
-    std::unique_ptr<Game::GameRuntime> runtime;
+    std::unique_ptr<Scripts::Main::GameRuntime> runtime;
     std::unique_ptr<Engine::HeadlessPlatform> platform;
 
     SoundRun() {
         std::filesystem::create_directories(folder);
-        Game::GameOptions options;
+        Scripts::Main::GameOptions options;
         options.sound = true;
         options.audioOut = wav;
         options.dataDir = folder / "save";
         options.fixedClockTicks = 638'000'000'000'000'000LL;
-        runtime = std::make_unique<Game::GameRuntime>(options);
+        runtime = std::make_unique<Scripts::Main::GameRuntime>(options);
         runtime->Logger().SetEcho(false);
-        Scripts::Levels::FillLevelsConfigWithLevel(runtime->Levels(), Testing::ParseFixture(Testing::kOnePush));
+        Scripts::Levels::FillLevelsConfigWithLevel(runtime->Levels(), Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
         runtime->Boot();
         platform = std::make_unique<Engine::HeadlessPlatform>(runtime->Scene());
     }

@@ -18,7 +18,7 @@ using namespace Tolvane;
 namespace {
 
 
-Scripts::GridObjects::GridObject* Find(Game::LevelPlayer& player, const std::string& kind) {
+Scripts::GridObjects::GridObject* Find(Scripts::Main::LevelPlayer& player, const std::string& kind) {
     auto& controller = player.Runtime().Controller<Scripts::Controllers::MainGameController>();
     for (auto* object : controller.CurrentLevelObject()->GridObjectsList()) {
         if (object->ClassName() == kind) {
@@ -31,8 +31,8 @@ Scripts::GridObjects::GridObject* Find(Game::LevelPlayer& player, const std::str
 } // namespace
 
 TEST(InputPath, TappingThePistonOnScreenPushesTheChest) {
-    Game::LevelPlayer player(Testing::ParseFixture(Testing::kOnePush));
-    Game::GameView view(player.Runtime());
+    Scripts::Main::LevelPlayer player(Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
+    Scripts::Main::GameView view(player.Runtime());
     view.SetScreenSize({540, 960});
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_TRUE(player.Settle());

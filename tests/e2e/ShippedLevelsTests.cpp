@@ -30,7 +30,7 @@ std::vector<std::filesystem::path> ShippedLevelFiles() {
     return files;
 }
 
-std::string Describe(const std::vector<Game::SettledObject>& objects) {
+std::string Describe(const std::vector<Scripts::Main::SettledObject>& objects) {
     std::ostringstream out;
     for (const auto& o : objects) {
         out << o.kind << " " << o.layer << ":" << o.row << ":" << o.column << " " << Engine::EnumName(o.side)
@@ -57,7 +57,7 @@ TEST(ShippedLevels, TheCatalogueHasThirtyLevels) { EXPECT_GE(ShippedLevelFiles()
 TEST_P(ShippedLevel, StoredSolutionCompletesTheLevelInTheGame) {
     const auto level = Levels::ReadLevelFile(GetParam());
     ASSERT_TRUE(level.Solution.has_value()) << GetParam() << " has no stored solution";
-    Game::LevelPlayer player(level);
+    Scripts::Main::LevelPlayer player(level);
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_TRUE(player.Settle());
     for (const auto& tap : *level.Solution) {
@@ -76,7 +76,7 @@ TEST_P(ShippedLevel, RandomTapsLeaveTheGameWhereTheModelSaysTheyDo) {
     constexpr int kSequences = 3;
     constexpr int kTaps = 8;
     for (int sequence = 0; sequence < kSequences; ++sequence) {
-        Game::LevelPlayer player(level);
+        Scripts::Main::LevelPlayer player(level);
         ASSERT_TRUE(player.WaitUntilPlaying());
         ASSERT_TRUE(player.Settle());
         Levels::ModelState state = model.InitialState();

@@ -24,7 +24,7 @@ protected:
     static constexpr glm::ivec2 kScreen = kSize;
 
     // Plays the level until it has appeared and settled, then draws it.
-    Engine::Render::Image DrawLevel(Game::LevelPlayer& player, Game::GameView& view) {
+    Engine::Render::Image DrawLevel(Scripts::Main::LevelPlayer& player, Scripts::Main::GameView& view) {
         view.SetScreenSize(kScreen);
         EXPECT_TRUE(player.WaitUntilPlaying());
         EXPECT_TRUE(player.Settle());
@@ -32,7 +32,7 @@ protected:
         return renderer->CaptureScreen();
     }
 
-    static Scripts::GridObjects::GridObject* Find(Game::LevelPlayer& player, const std::string& kind) {
+    static Scripts::GridObjects::GridObject* Find(Scripts::Main::LevelPlayer& player, const std::string& kind) {
         auto& controller = player.Runtime().Controller<Scripts::Controllers::MainGameController>();
         for (auto* object : controller.CurrentLevelObject()->GridObjectsList()) {
             if (object->ClassName() == kind) {
@@ -55,8 +55,8 @@ Scripts::Levels::LevelDefinition FirstLevel() {
     return Scripts::Levels::ReadLevelFile(std::filesystem::path(TOLVANE_CONTENT_DIR) / "levels" / "c1" / "l01.json");
 }
 
-Game::GameOptions DrawingOptions() {
-    Game::GameOptions options;
+Scripts::Main::GameOptions DrawingOptions() {
+    Scripts::Main::GameOptions options;
     options.looks = true;
     return options;
 }
@@ -64,8 +64,8 @@ Game::GameOptions DrawingOptions() {
 } // namespace
 
 TEST_F(LevelScreenshot, TheLevelShowsItsPistonChestAndTargetWhereTheCameraLooks) {
-    Game::LevelPlayer player(FirstLevel(), DrawingOptions());
-    Game::GameView view(player.Runtime());
+    Scripts::Main::LevelPlayer player(FirstLevel(), DrawingOptions());
+    Scripts::Main::GameView view(player.Runtime());
     const auto image = DrawLevel(player, view);
     ASSERT_EQ(image.width, kScreen.x);
 
@@ -95,8 +95,8 @@ TEST_F(LevelScreenshot, TheLevelShowsItsPistonChestAndTargetWhereTheCameraLooks)
 }
 
 TEST_F(LevelScreenshot, TheSameFrameRendersByteIdenticallyTwice) {
-    Game::LevelPlayer player(FirstLevel(), DrawingOptions());
-    Game::GameView view(player.Runtime());
+    Scripts::Main::LevelPlayer player(FirstLevel(), DrawingOptions());
+    Scripts::Main::GameView view(player.Runtime());
     const auto first = DrawLevel(player, view);
     view.Render(*renderer);
     const auto second = renderer->CaptureScreen();
@@ -134,9 +134,9 @@ TEST_F(LevelScreenshot, TheTimePanelAndResetButtonShowAtTwoWindowSizes) {
         platform = std::make_unique<Engine::SdlPlatform>(options);
         renderer = std::make_unique<Engine::Render::GlesRenderer>();
 
-        Game::LevelPlayer player(FirstLevel(), DrawingOptions());
+        Scripts::Main::LevelPlayer player(FirstLevel(), DrawingOptions());
         player.Runtime().ShowLevelPanels();
-        Game::GameView view(player.Runtime());
+        Scripts::Main::GameView view(player.Runtime());
         view.SetScreenSize(platform->DrawableSize());
         ASSERT_TRUE(player.WaitUntilPlaying());
         // Long enough for the reset button to slide in and the timer to grow.

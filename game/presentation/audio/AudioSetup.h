@@ -5,7 +5,7 @@
 namespace Tolvane::Engine::Audio {
 class Mixer;
 }
-namespace Tolvane::Content::Audio {
+namespace Tolvane::Scripts::Content::Audio {
 class SoundBank;
 }
 namespace Tolvane::Scripts::Controllers {

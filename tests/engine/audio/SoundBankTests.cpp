@@ -9,7 +9,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-namespace Tolvane::Content::Audio {
+namespace Tolvane::Scripts::Content::Audio {
 namespace {
 
 using Engine::Audio::AudioClip;
@@ -189,4 +189,4 @@ TEST(GameMixer, MidpassMuffles_TheMusicAndMutedSilencesAll) {
 }
 
 } // namespace
-} // namespace Tolvane::Content::Audio
+} // namespace Tolvane::Scripts::Content::Audio
