@@ -9,7 +9,10 @@
 #include "engine/render/art/MeshBuilder.h"
 #include "engine/render/art/PixelCanvas.h"
 
-namespace Tolvane::Engine::Render::Art {
+namespace Tolvane::Scripts::Presentation::Looks {
+
+using namespace Engine::Render;
+using namespace Engine::Render::Art;
 
 inline constexpr int kAtlasSize = 64;
 
@@ -81,4 +84,4 @@ Mesh MakeChestBody();
 // toward +Z; turning it about local X by a negative angle opens it.
 Mesh MakeChestLid();
 
-} // namespace Tolvane::Engine::Render::Art
+} // namespace Tolvane::Scripts::Presentation::Looks

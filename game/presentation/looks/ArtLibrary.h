@@ -10,8 +10,8 @@
 // local pose, mesh and material; parts without a mesh are pivots ("PolePoint").
 
 #include "engine/render/DrawList.h"
-#include "engine/render/art/BlockArt.h"
-#include "engine/render/art/ObjectArt.h"
+#include "game/presentation/looks/BlockArt.h"
+#include "game/presentation/looks/ObjectArt.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <map>
@@ -20,7 +20,10 @@
 #include <string_view>
 #include <vector>
 
-namespace Tolvane::Engine::Render::Art {
+namespace Tolvane::Scripts::Presentation::Looks {
+
+using namespace Engine::Render;
+using namespace Engine::Render::Art;
 
 struct ModelPart {
     std::string name;
@@ -28,8 +31,9 @@ struct ModelPart {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
-    std::shared_ptr<const Mesh> mesh;         // null for a pivot
-    std::shared_ptr<const Material> material; // shared; copy it for a per-object instance
+    std::shared_ptr<const Mesh> mesh; // null for a pivot
+    std::shared_ptr<Material>
+        material; // shared by every object of the kind; copy it for a per-object instance
     // Whether the part shows when the model is at rest (pole segments show
     // only as the plate goes out).
     bool activeAtRest = true;
@@ -61,7 +65,7 @@ public:
     // Plain blocks: one part "Block".
     const Model& Block(BlockArt kind);
     std::shared_ptr<const Texture> BlockTexture(BlockArt kind);
-    std::shared_ptr<const Material> BlockMaterial(BlockArt kind);
+    std::shared_ptr<Material> BlockMaterial(BlockArt kind);
     std::shared_ptr<const Mesh> BlockCube() const { return m_cube; }
 
     // Pistons: "Body", "PistonPoint" (pivot inside the body), "Plate"
@@ -107,4 +111,4 @@ private:
     std::shared_ptr<Material> m_beltSurface;
 };
 
-} // namespace Tolvane::Engine::Render::Art
+} // namespace Tolvane::Scripts::Presentation::Looks

@@ -1,8 +1,8 @@
-#include "engine/render/art/PreviewScene.h"
+#include "game/presentation/looks/PreviewScene.h"
 
 #include <glm/ext/matrix_transform.hpp>
 
-namespace Tolvane::Engine::Render::Art {
+namespace Tolvane::Scripts::Presentation::Looks {
 
 namespace {
 glm::mat4 At(float x, float y, float z, float yawDegrees = 0.0f) {
@@ -97,4 +97,4 @@ RenderSettings PreviewSettings() {
     return s;
 }
 
-} // namespace Tolvane::Engine::Render::Art
+} // namespace Tolvane::Scripts::Presentation::Looks

@@ -1,10 +1,10 @@
-#include "engine/render/art/ArtLibrary.h"
+#include "game/presentation/looks/ArtLibrary.h"
 
 #include <cmath>
 #include <glm/ext/matrix_transform.hpp>
 #include <stdexcept>
 
-namespace Tolvane::Engine::Render::Art {
+namespace Tolvane::Scripts::Presentation::Looks {
 
 glm::mat4 ModelPart::LocalMatrix() const {
     return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) *
@@ -52,7 +52,7 @@ std::shared_ptr<const Mesh> Share(Mesh mesh) {
 }
 
 int AddPart(Model& model, std::string name, int parent, glm::vec3 position, std::shared_ptr<const Mesh> mesh,
-            std::shared_ptr<const Material> material) {
+            std::shared_ptr<Material> material) {
     ModelPart part;
     part.name = std::move(name);
     part.parent = parent;
@@ -74,7 +74,7 @@ std::shared_ptr<Material> ArtLibrary::MakeMaterial(std::shared_ptr<const Texture
     return material;
 }
 
-std::shared_ptr<const Material> ArtLibrary::BlockMaterial(BlockArt kind) {
+std::shared_ptr<Material> ArtLibrary::BlockMaterial(BlockArt kind) {
     auto it = m_blockMaterials.find(kind);
     if (it == m_blockMaterials.end()) {
         const std::string name(BlockArtName(kind));
@@ -279,4 +279,4 @@ const Model& ArtLibrary::Chest(ChestArt art) {
     return it->second;
 }
 
-} // namespace Tolvane::Engine::Render::Art
+} // namespace Tolvane::Scripts::Presentation::Looks

@@ -6,9 +6,12 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/art/ArtLibrary.h"
+#include "game/presentation/looks/ArtLibrary.h"
 
-namespace Tolvane::Engine::Render::Art {
+namespace Tolvane::Scripts::Presentation::Looks {
+
+using namespace Engine::Render;
+using namespace Engine::Render::Art;
 
 // Adds a level of `size` × `size` cells and `layers` layers of ground (the
 // top layer grass, then dirt and stone, with a few other kinds mixed in), plus
@@ -27,4 +30,4 @@ Camera PreviewCamera(glm::ivec2 screenSize, float distance = 11.0f);
 // Daylight: sun from the front-left, blue sky ambient.
 RenderSettings PreviewSettings();
 
-} // namespace Tolvane::Engine::Render::Art
+} // namespace Tolvane::Scripts::Presentation::Looks

@@ -4,13 +4,17 @@
 // The names match the game's block classes, so the game maps its own kinds
 // to these by name.
 
+#include "engine/render/art/MeshBuilder.h"
 #include "engine/render/art/PixelCanvas.h"
 
 #include <optional>
 #include <span>
 #include <string_view>
 
-namespace Tolvane::Engine::Render::Art {
+namespace Tolvane::Scripts::Presentation::Looks {
+
+using namespace Engine::Render;
+using namespace Engine::Render::Art;
 
 enum class BlockArt {
     Clay,
@@ -42,6 +46,14 @@ std::span<const BlockArt> AllBlockArts();
 std::string_view BlockArtName(BlockArt kind);
 std::optional<BlockArt> BlockArtFromName(std::string_view name);
 
+// Texture layout of a plain block: a 64 × 16 strip, top | side | bottom |
+// side again. Four tiles, not three: power-of-two textures all share one
+// sampler state, so the GL driver needs fewer shader variants.
+inline constexpr int kBlockTile = 16;
+inline constexpr int kBlockStripWidth = 4 * kBlockTile;
+// The unit cube of every plain block, with the top, side and bottom regions of the strip.
+Mesh MakeBlockCube();
+
 struct BlockFaces {
     PixelCanvas top;
     PixelCanvas side;
@@ -60,4 +72,4 @@ struct BlockLook {
 };
 BlockLook BlockLookOf(BlockArt kind);
 
-} // namespace Tolvane::Engine::Render::Art
+} // namespace Tolvane::Scripts::Presentation::Looks

@@ -1,10 +1,10 @@
-#include "engine/render/art/ObjectArt.h"
+#include "game/presentation/looks/ObjectArt.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/ext/matrix_transform.hpp>
 
-namespace Tolvane::Engine::Render::Art {
+namespace Tolvane::Scripts::Presentation::Looks {
 
 namespace {
 
@@ -751,4 +751,4 @@ Mesh MakeChestLid() {
     return b.Build("ChestLid");
 }
 
-} // namespace Tolvane::Engine::Render::Art
+} // namespace Tolvane::Scripts::Presentation::Looks

@@ -1,4 +1,4 @@
-#include "engine/render/art/BlockArt.h"
+#include "game/presentation/looks/BlockArt.h"
 
 #include "engine/render/art/MeshBuilder.h"
 
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-namespace Tolvane::Engine::Render::Art {
+namespace Tolvane::Scripts::Presentation::Looks {
 
 namespace {
 
@@ -525,4 +525,15 @@ BlockLook BlockLookOf(BlockArt kind) {
     }
 }
 
-} // namespace Tolvane::Engine::Render::Art
+Mesh MakeBlockCube() {
+    const UvRect top = PixelRect(kBlockStripWidth, kBlockTile, 0, 0, kBlockTile, kBlockTile);
+    const UvRect side = PixelRect(kBlockStripWidth, kBlockTile, kBlockTile, 0, kBlockTile, kBlockTile);
+    const UvRect bottom = PixelRect(kBlockStripWidth, kBlockTile, 2 * kBlockTile, 0, kBlockTile, kBlockTile);
+    BoxUvs uvs = BoxUvs::All(side);
+    uvs.Set(BoxFace::PosY, top).Set(BoxFace::NegY, bottom);
+    MeshBuilder b;
+    b.AddBox(glm::vec3(-0.5f), glm::vec3(0.5f), uvs);
+    return b.Build("BlockCube");
+}
+
+} // namespace Tolvane::Scripts::Presentation::Looks
