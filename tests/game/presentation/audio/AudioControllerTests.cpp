@@ -9,7 +9,7 @@
 #include "game/presentation/audio/AudioEntity.h"
 #include "game/presentation/audio/AudioPool.h"
 #include "game/presentation/audio/AudioSetup.h"
-#include "tests/game/presentation/GameSceneFixture.h"
+#include "tests/support/GameScene.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ struct AudioScene : MixerFirst, Testing::GameScene {
     Controllers::AudioController& audio =
         scene.CreateObject("AudioController").AddComponent<Controllers::AudioController>();
 
-    AudioScene() {
+    AudioScene() : GameScene({.dataController = true}) {
         Content::Audio::BuildGameMixer(mixer);
         utility.AudioEntity = Audio::AudioEntityTemplate(mixer);
         Audio::SetUpAudioController(audio, mixer, single);
@@ -246,16 +246,16 @@ TEST(AudioController, MasterLevelFollowsVolumeAndSoundSwitch) {
         s.audio.SetVolume(c.slider);
         EXPECT_FLOAT_EQ(s.MasterDb(), c.db) << c.slider;
     }
-    s.data.SetApplicationVolume(6.0f);
+    s.data->SetApplicationVolume(6.0f);
     s.audio.EnableSound(false, true);
     EXPECT_EQ(s.MasterDb(), -80.0f);
-    EXPECT_FALSE(s.data.GameData().SoundEnabled);
+    EXPECT_FALSE(s.data->GameData().SoundEnabled);
     // On again: the saved volume, not full level.
     s.audio.EnableSound(true, false);
     EXPECT_FLOAT_EQ(s.MasterDb(), -32.0f);
-    EXPECT_FALSE(s.data.GameData().SoundEnabled);
+    EXPECT_FALSE(s.data->GameData().SoundEnabled);
     s.audio.EnableSound(true, true);
-    EXPECT_TRUE(s.data.GameData().SoundEnabled);
+    EXPECT_TRUE(s.data->GameData().SoundEnabled);
 
     // The master level reaches the output.
     s.audio.Play(SoundClass::PistonOut, SoundType::Sfx);

@@ -1,7 +1,7 @@
 #include "game/presentation/haptics/Haptics.h"
 #include "game/presentation/haptics/HapticsConfig.h"
 #include "game/presentation/haptics/HapticsController.h"
-#include "tests/game/presentation/GameSceneFixture.h"
+#include "tests/support/GameScene.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ struct HapticsScene : Testing::GameScene {
     Configs::HapticsConfig config;
     Controllers::HapticsController& haptics =
         scene.CreateObject("HapticsController").AddComponent<Controllers::HapticsController>();
-    explicit HapticsScene(Enums::HapticType type) {
+    explicit HapticsScene(Enums::HapticType type) : GameScene({.dataController = true}) {
         config.HapticPlacementsList = {{Enums::HapticEvent::Default, type}};
         haptics.m_hapticsConfig = &config;
         installer.m_controllersList.push_back(&haptics);
@@ -118,7 +118,7 @@ TEST_F(HapticsFixture, PlacementVibrateMapsTheConfiguredType) {
     for (const Case& c : cases) {
         desktop->Clear();
         HapticsScene s(c.type);
-        s.data.EnableHaptic(true);
+        s.data->EnableHaptic(true);
         s.haptics.PlacementVibrate(Enums::HapticEvent::Default);
         EXPECT_EQ(desktop->Calls(), c.calls) << static_cast<int>(c.type);
     }
@@ -126,7 +126,7 @@ TEST_F(HapticsFixture, PlacementVibrateMapsTheConfiguredType) {
 
 TEST_F(HapticsFixture, SettingOffSilencesEverythingButCancel) {
     HapticsScene s(Enums::HapticType::Pop);
-    s.data.EnableHaptic(false);
+    s.data->EnableHaptic(false);
     s.haptics.PlacementVibrate(Enums::HapticEvent::Default);
     s.haptics.Vibrate();
     s.haptics.Vibrate(30);

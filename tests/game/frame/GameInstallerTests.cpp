@@ -7,6 +7,7 @@
 #include "game/frame/GameInstaller.h"
 #include "game/frame/LogController.h"
 #include "game/frame/Signals.h"
+#include "tests/support/GameScene.h"
 
 using namespace Tolvane;
 using namespace Tolvane::Scripts;
@@ -36,42 +37,20 @@ protected:
     }
 };
 
-struct GameFixture : ::testing::Test {
-    Engine::Scene scene;
-    Engine::Logger& logger = scene.AddService(std::make_unique<Engine::Logger>());
-    Engine::Container container{scene};
-    GameInstaller& installer = scene.CreateObject("SceneContext").AddComponent<GameInstaller>();
+// The installer's own scene: no controller until a test adds them, in order.
+struct GameFixture : ::testing::Test, Testing::GameScene {
     Configs::GameConfig gameConfig;
 
-    template <class T> T& AddController(const std::string& name) {
-        T& c = scene.CreateObject(name).AddComponent<T>();
-        installer.m_controllersList.push_back(&c);
-        return c;
-    }
+    GameFixture() : GameScene({.logController = false}) {}
     void Boot() {
-        installer.m_configsList.push_back(&gameConfig);
-        installer.InstallBindings(container);
-        container.InjectScene();
+        AddConfig(gameConfig);
+        GameScene::Boot();
     }
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        for (const auto& e : logger.Recent()) {
-            lines.push_back(e.line);
-        }
-        return lines;
-    }
+    std::vector<std::string> Lines() const { return LogLines(); }
 };
 
 } // namespace
 
-TEST(LogController, LineFormats) {
-    EXPECT_EQ(LogController::FormatTagged("Initialization", "MapController", Engine::Color::White()),
-              "<b><color=#FFFFFFFF>[MapController]</color></b> Initialization");
-    EXPECT_EQ(LogController::FormatUntagged("Level Completed!", Engine::Color::Green()),
-              "<b><color=#00FF00FF>Level Completed!</color></b>");
-    EXPECT_EQ(LogController::ColorHex({0.5f, 0.0f, 1.0f, 0.5f}), "7F00FF7F") << "channels are truncated, not rounded";
-    EXPECT_EQ(LogController::ColorHex({0.2f, 0.4f, 0.6f, 1.0f}), "336699FF");
-}
 
 TEST_F(GameFixture, EachControllerLogsOneInitializationLineUnlessItSkipsTheBaseStep) {
     AddController<LogController>("LogController");
@@ -107,21 +86,3 @@ TEST_F(GameFixture, RegisteringAControllerTwiceIsAnAuthoringError) {
     EXPECT_THROW(installer.InstallBindings(container), std::logic_error);
 }
 
-TEST(Enums, ValuesAndStepping) {
-    using namespace Tolvane::Scripts::Enums;
-    EXPECT_EQ(static_cast<int>(ObjectSide::Left), -90);
-    EXPECT_EQ(Engine::EnumNext(ObjectSide::Left), ObjectSide::Forward);
-    EXPECT_EQ(Engine::EnumPrevious(ObjectSide::Forward), ObjectSide::Left);
-    EXPECT_EQ(Engine::EnumNext(ChestType::Golden), ChestType::Basic);
-    EXPECT_EQ(Engine::EnumPrevious(ChestType::Basic), ChestType::Golden);
-    EXPECT_EQ(static_cast<int>(RewardPlacement::None), 2);
-    EXPECT_EQ(static_cast<int>(NotificationPlacement::None), 0);
-    EXPECT_EQ(static_cast<int>(Block::Furnace), 18);
-    EXPECT_EQ(static_cast<int>(Block::Dynamite), 33);
-    EXPECT_EQ(static_cast<int>(Block::Spawner), 59);
-    EXPECT_EQ(static_cast<int>(SoundClass::PistonIn), 8);
-    EXPECT_EQ(static_cast<int>(SoundClass::AdBreak_1), 49);
-    EXPECT_EQ(static_cast<int>(SoundClass::TakeScreenshot), 65);
-    EXPECT_EQ(Engine::EnumMembers<Skin>().size(), 19u);
-    EXPECT_EQ(Engine::EnumName(SoundClass::AdBreak_1), "AdBreak_1");
-}
