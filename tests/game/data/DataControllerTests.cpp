@@ -5,11 +5,10 @@
 #include "game/data/DataLinks.h"
 #include "game/data/GameDataRules.h"
 #include "game/frame/ConfigAsset.h"
-#include "game/frame/GameInstaller.h"
-#include "game/frame/LogController.h"
 #include "game/frame/Signals.h"
 #include "game/levels/catalog/LevelsConfig.h"
 #include "tests/game/data/TempFolder.h"
+#include "tests/support/GameScene.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -51,15 +50,8 @@ public:
 // One run of the game as far as the player data is concerned: a scene with
 // the composition root, the log and data controllers and the configs they
 // use, booted the way the game boots. Signals are recorded in firing order.
-struct GameRun {
-    Engine::Scene scene;
-    Engine::Logger& logger = scene.AddService(std::make_unique<Engine::Logger>());
+struct GameRun : Testing::GameScene {
     Engine::Clock& clock;
-    Engine::Container container{scene};
-    GameInstaller& installer = scene.CreateObject("SceneContext").AddComponent<GameInstaller>();
-    Controllers::LogController& log =
-        scene.CreateObject("LogController").AddComponent<Controllers::LogController>();
-    DataController& data = scene.CreateObject("DataController").AddComponent<DataController>();
     Configs::LevelsConfig levels;
     FakeLevelTimer timer;
     FakeRewardWaits rewards;
@@ -67,14 +59,13 @@ struct GameRun {
     std::vector<std::string> signals;
 
     GameRun(const fs::path& folder, Engine::DateTime now, const std::vector<int>& levelsPerChapter)
-        : clock(scene.AddService<Engine::Clock>(std::make_unique<Engine::FakeClock>(now))) {
-        logger.SetEcho(false);
+        : GameScene({.dataController = true, .saveFolder = folder}),
+          clock(scene.AddService<Engine::Clock>(std::make_unique<Engine::FakeClock>(now))) {
         for (const int count : levelsPerChapter) {
             levels.GameChaptersList.emplace_back().GameLevelsList.resize(static_cast<std::size_t>(count));
         }
-        installer.m_controllersList = {&log, &data};
         installer.m_configsList = {&levels, &timer, &rewards, &pool};
-        installer.InstallBindings(container);
+        InstallBindings();
         Engine::SignalBus& bus = installer.Bus();
         bus.Subscribe<Signals::ResourceSignal>([this](const Signals::ResourceSignal& s) {
             signals.push_back("Resource " + std::to_string(static_cast<int>(s.ResourceType)) + " " +
@@ -87,20 +78,11 @@ struct GameRun {
         bus.Subscribe<Signals::NotificationSignal>([this](const Signals::NotificationSignal& s) {
             signals.push_back("Notification " + std::to_string(static_cast<int>(s.NotificationEvent)));
         });
-        data.SetPersistentDataFolder(folder);
-        container.InjectScene();
+        Inject();
     }
 
     Engine::FakeClock& Clock() { return static_cast<Engine::FakeClock&>(clock); }
-    std::vector<std::string> Warnings() const {
-        std::vector<std::string> lines;
-        for (const auto& entry : logger.Recent()) {
-            if (entry.level == Engine::LogLevel::Warning) {
-                lines.push_back(entry.line);
-            }
-        }
-        return lines;
-    }
+    std::vector<std::string> Warnings() const { return LogLines(Engine::LogLevel::Warning); }
 };
 
 class DataControllerTest : public testing::Test {
@@ -124,14 +106,14 @@ protected:
 
 TEST_F(DataControllerTest, FirstStartWritesTheNewGame) {
     auto run = Start({3, 2, 4});
-    const GameData& data = run->data.GameData();
-    EXPECT_EQ(run->data.SavePath(), SavePath());
+    const GameData& data = run->data->GameData();
+    EXPECT_EQ(run->data->SavePath(), SavePath());
     EXPECT_EQ(Saved(), data);
     EXPECT_EQ(data, CreateNewGame({3, 2, 4}, m_now));
-    EXPECT_TRUE(run->data.HasNewReward(RewardPlacement::ShopEmeralds40));
-    EXPECT_TRUE(run->data.HasNewReward(RewardPlacement::ShopChestsBasic));
-    EXPECT_FALSE(run->data.HasNewReward(RewardPlacement::None));
-    EXPECT_EQ(run->data.RecoveryNotice(), "");
+    EXPECT_TRUE(run->data->HasNewReward(RewardPlacement::ShopEmeralds40));
+    EXPECT_TRUE(run->data->HasNewReward(RewardPlacement::ShopChestsBasic));
+    EXPECT_FALSE(run->data->HasNewReward(RewardPlacement::None));
+    EXPECT_EQ(run->data->RecoveryNotice(), "");
     EXPECT_TRUE(run->Warnings().empty());
     EXPECT_TRUE(run->signals.empty());
 }
@@ -139,18 +121,18 @@ TEST_F(DataControllerTest, FirstStartWritesTheNewGame) {
 TEST_F(DataControllerTest, NextStartLoadsWhatWasSavedAndMergesTheCatalogue) {
     {
         auto run = Start({2, 2});
-        run->data.AddResource(ResourceType::Emerald, 40, false);
-        run->data.PopulateCollection(Block::Dynamite);
-        run->data.CompleteLevel(0, 0, 12.5f, {});
-        run->data.CompleteLevel(0, 1, 20.0f, {});
-        run->data.EnableSound(false);
+        run->data->AddResource(ResourceType::Emerald, 40, false);
+        run->data->PopulateCollection(Block::Dynamite);
+        run->data->CompleteLevel(0, 0, 12.5f, {});
+        run->data->CompleteLevel(0, 1, 20.0f, {});
+        run->data->EnableSound(false);
     }
     const GameData written = Saved();
     const ino_t before = SaveInode();
     auto run = Start({3, 2, 1});
     // Loading writes nothing.
     EXPECT_EQ(SaveInode(), before);
-    const GameData& data = run->data.GameData();
+    const GameData& data = run->data->GameData();
     EXPECT_EQ(data.ResourcesSlots, written.ResourcesSlots);
     EXPECT_EQ(data.CollectedBlocks, written.CollectedBlocks);
     EXPECT_FALSE(data.SoundEnabled);
@@ -165,7 +147,7 @@ TEST_F(DataControllerTest, NextStartLoadsWhatWasSavedAndMergesTheCatalogue) {
 
 TEST_F(DataControllerTest, ResourceOperationsSignalAndSave) {
     auto run = Start();
-    DataController& data = run->data;
+    DataController& data = *run->data;
     data.AddResource(ResourceType::Gold, 9, true);
     data.AddResource(ResourceType::Fish, 2, false);
     EXPECT_EQ(run->signals, (std::vector<std::string>{"Resource 0 9"}));
@@ -197,7 +179,7 @@ TEST_F(DataControllerTest, ResourceOperationsSignalAndSave) {
 // Counts stay within 0 and the 32-bit maximum, so the save stays readable.
 TEST_F(DataControllerTest, CountsNeverLeaveTheirRange) {
     auto run = Start();
-    DataController& data = run->data;
+    DataController& data = *run->data;
     data.AddResource(ResourceType::Gold, 3, false);
     data.AddResource(ResourceType::Gold, -5, true);
     EXPECT_EQ(data.GetResourceCount(ResourceType::Gold), 0);
@@ -211,7 +193,7 @@ TEST_F(DataControllerTest, CountsNeverLeaveTheirRange) {
 
 TEST_F(DataControllerTest, ChestOperationsSignalAndMarkNewChests) {
     auto run = Start();
-    DataController& data = run->data;
+    DataController& data = *run->data;
     data.AddChest(ChestType::Golden, 0, true);
     data.AddChest(ChestType::Golden, -1, true);
     EXPECT_TRUE(run->signals.empty());
@@ -242,7 +224,7 @@ TEST_F(DataControllerTest, ChestOperationsSignalAndMarkNewChests) {
 
 TEST_F(DataControllerTest, PopulateCollectionAnnouncesNewBlocksBeforeAddingThem) {
     auto run = Start();
-    DataController& data = run->data;
+    DataController& data = *run->data;
     bool inAlbumWhenAnnounced = true;
     run->installer.Bus().Subscribe<Signals::NotificationSignal>([&](const Signals::NotificationSignal&) {
         inAlbumWhenAnnounced = !data.GameData().CollectedBlocks.empty();
@@ -278,7 +260,7 @@ TEST_F(DataControllerTest, PopulateCollectionAnnouncesNewBlocksBeforeAddingThem)
 
 TEST_F(DataControllerTest, CompleteLevelReportsRecordsBeforeAdvancing) {
     auto run = Start({2, 1});
-    DataController& data = run->data;
+    DataController& data = *run->data;
     std::vector<std::pair<bool, ProgressState>> calls;
     const auto callback = [&](bool isRecord) {
         calls.emplace_back(isRecord, data.GameData().ChaptersList[0].LevelsList[0].ProgressState);
@@ -307,7 +289,7 @@ TEST_F(DataControllerTest, CompleteLevelReportsRecordsBeforeAdvancing) {
 
 TEST_F(DataControllerTest, TimedRewardIsReadyExactlyAtItsWait) {
     auto run = Start();
-    DataController& data = run->data;
+    DataController& data = *run->data;
     data.GetReward(RewardPlacement::ShopEmeralds40);
     EXPECT_EQ(data.GetRewardInfo(RewardPlacement::ShopEmeralds40).LastPickedDateTime(), m_now);
     EXPECT_EQ(Saved().PlayerRewardsList[0].LastPickedTime, Engine::FormatBinaryDate(m_now));
@@ -331,7 +313,7 @@ TEST_F(DataControllerTest, TimedRewardIsReadyExactlyAtItsWait) {
 
 TEST_F(DataControllerTest, SettingsAreStoredAndApplied) {
     auto run = Start();
-    DataController& data = run->data;
+    DataController& data = *run->data;
     data.EnableHaptic(false);
     data.EnableBloom(false);
     data.EnableShadows(false);
@@ -366,16 +348,16 @@ TEST_F(DataControllerTest, SettingsAreStoredAndApplied) {
 TEST_F(DataControllerTest, UnreadableSaveFallsBackToTheBackupAndIsToldOnce) {
     {
         auto run = Start();
-        run->data.AddResource(ResourceType::Gold, 1, false);
-        run->data.AddResource(ResourceType::Gold, 2, false);
+        run->data->AddResource(ResourceType::Gold, 1, false);
+        run->data->AddResource(ResourceType::Gold, 2, false);
     }
     Engine::WriteFileDurably(SavePath(), "not a save");
     {
         auto run = Start();
-        EXPECT_EQ(run->data.GetResourceCount(ResourceType::Gold), 1);
-        const std::string notice = run->data.TakeRecoveryNotice();
+        EXPECT_EQ(run->data->GetResourceCount(ResourceType::Gold), 1);
+        const std::string notice = run->data->TakeRecoveryNotice();
         EXPECT_NE(notice.find("previous copy"), std::string::npos);
-        EXPECT_EQ(run->data.TakeRecoveryNotice(), "");
+        EXPECT_EQ(run->data->TakeRecoveryNotice(), "");
         int told = 0;
         for (const std::string& line : run->Warnings()) {
             told += line.find(notice) != std::string::npos ? 1 : 0;
@@ -386,17 +368,17 @@ TEST_F(DataControllerTest, UnreadableSaveFallsBackToTheBackupAndIsToldOnce) {
                   "not a save");
     }
     auto run = Start();
-    EXPECT_EQ(run->data.RecoveryNotice(), "");
+    EXPECT_EQ(run->data->RecoveryNotice(), "");
     EXPECT_TRUE(run->Warnings().empty());
-    EXPECT_EQ(run->data.GetResourceCount(ResourceType::Gold), 1);
+    EXPECT_EQ(run->data->GetResourceCount(ResourceType::Gold), 1);
 }
 
 TEST_F(DataControllerTest, UnreadableSaveWithoutBackupStartsANewGame) {
     Engine::WriteFileDurably(SavePath(), "AAAA");
     auto run = Start();
-    EXPECT_NE(run->data.RecoveryNotice().find("new game"), std::string::npos);
-    EXPECT_EQ(run->data.GameData(), CreateNewGame({3, 2}, m_now));
-    EXPECT_EQ(Saved(), run->data.GameData());
+    EXPECT_NE(run->data->RecoveryNotice().find("new game"), std::string::npos);
+    EXPECT_EQ(run->data->GameData(), CreateNewGame({3, 2}, m_now));
+    EXPECT_EQ(Saved(), run->data->GameData());
     EXPECT_EQ(Engine::ReadWholeFile(m_folder.Path() / "GameData.json.corrupt-20250701T093000Z"), "AAAA");
 }
 
@@ -405,14 +387,14 @@ TEST_F(DataControllerTest, UnreadableSaveWithoutBackupStartsANewGame) {
 TEST_F(DataControllerTest, RefusedWriteIsLoggedAndRetriedWithTheNextChange) {
     auto run = Start();
     fs::create_directory(m_folder.Path() / "GameData.json.tmp");
-    run->data.AddResource(ResourceType::Gold, 5, false);
-    EXPECT_EQ(run->data.GetResourceCount(ResourceType::Gold), 5);
+    run->data->AddResource(ResourceType::Gold, 5, false);
+    EXPECT_EQ(run->data->GetResourceCount(ResourceType::Gold), 5);
     EXPECT_EQ(Saved().ResourcesSlots[0].Count, 0);
     ASSERT_EQ(run->Warnings().size(), 1u);
     EXPECT_NE(run->Warnings()[0].find("Could not save the game"), std::string::npos);
     fs::remove(m_folder.Path() / "GameData.json.tmp");
-    run->data.AddResource(ResourceType::Emerald, 1, false);
-    EXPECT_EQ(Saved(), run->data.GameData());
+    run->data->AddResource(ResourceType::Emerald, 1, false);
+    EXPECT_EQ(Saved(), run->data->GameData());
 }
 
 } // namespace

@@ -2,44 +2,26 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/console/DebugConsole.h"
 #include "game/data/DataController.h"
-#include "game/frame/LogController.h"
 #include "game/frame/Signals.h"
 #include "game/levels/catalog/LevelsConfig.h"
 #include "game/ui/debug/DebugCommands.h"
-#include "tests/game/data/TempFolder.h"
+#include "tests/support/GameScene.h"
 
 #include <gtest/gtest.h>
 
 namespace Tolvane::Scripts::UI {
 namespace {
 
-class DebugCommandsTest : public ::testing::Test {
+class DebugCommandsTest : public ::testing::Test, public Testing::GameScene {
 protected:
-    DebugCommandsTest() {
-        scene.AddService(std::make_unique<Engine::Logger>()).SetEcho(false);
-        log = &scene.CreateObject("LogController").AddComponent<Controllers::LogController>();
-        data = &scene.CreateObject("DataController").AddComponent<Controllers::Data::DataController>();
-        data->SetPersistentDataFolder(folder.Path());
+    DebugCommandsTest() : GameScene({.dataController = true}) {
         levels.GameChaptersList.emplace_back().GameLevelsList.resize(4);
         levels.GameChaptersList.emplace_back().GameLevelsList.resize(2);
-        bus.DeclareSignal<Signals::NotificationSignal>();
-        bus.DeclareSignal<Signals::ResourceSignal>();
-        bus.DeclareSignal<Signals::ChestSignal>();
-        bus.DeclareSignal<Signals::NotEnoughResourceSignal>();
-        container.BindAs<Engine::SignalBus>(bus);
-        container.Bind(*log);
-        container.Bind(*data);
-        container.Bind(levels);
-        container.InjectScene();
+        AddConfig(levels);
+        Boot();
         RegisterDebugCommands(console, {data, [this](int c, int l) { jumps.emplace_back(c, l); }});
     }
-    TempFolder folder;
-    Engine::Scene scene;
-    Engine::Container container{scene};
-    Engine::SignalBus bus;
     Configs::LevelsConfig levels;
-    Controllers::LogController* log = nullptr;
-    Controllers::Data::DataController* data = nullptr;
     Engine::UI::DebugConsole console;
     std::vector<std::pair<int, int>> jumps;
 };
