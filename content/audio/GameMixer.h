@@ -1,5 +1,7 @@
 #pragma once
 
+// The game's mixer layout: its group names and master volume parameter.
+
 #include "engine/audio/Mixer.h"
 
 namespace Tolvane::Scripts::Content::Audio {

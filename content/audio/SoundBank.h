@@ -1,5 +1,7 @@
 #pragma once
 
+// The sound bank: every sound of the game, generated from its recipes.
+
 #include "engine/audio/AudioClip.h"
 
 #include <map>

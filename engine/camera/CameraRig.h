@@ -1,5 +1,7 @@
 #pragma once
 
+// Camera rig: the real camera, virtual cameras and the brain that blends between them.
+
 #include <cstdint>
 #include <string>
 #include <vector>

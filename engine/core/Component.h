@@ -1,5 +1,7 @@
 #pragma once
 
+// Component: behaviour attached to a scene object, with optional hooks.
+
 #include <vector>
 
 #include "engine/core/LifeToken.h"

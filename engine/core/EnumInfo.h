@@ -1,5 +1,7 @@
 #pragma once
 
+// Run-time metadata of enumerations: names, values, stepping.
+
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Life token: a shared flag that says whether an object still lives.
+
 #include <memory>
 
 namespace Tolvane::Engine {

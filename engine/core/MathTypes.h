@@ -1,5 +1,7 @@
 #pragma once
 
+// Math types of the engine (vectors, quaternions, colours) and the world frame.
+
 #define GLM_FORCE_DEPTH_ZERO_TO_ONE_OFF
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Object: root of every engine object the container or asset store holds.
+
 #include <string>
 #include <typeinfo>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// ObjectRef: a weak handle that reads as null once its object is destroyed.
+
 #include <cstddef>
 #include <type_traits>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Routines: timed C++20 coroutines on game time.
+
 #include <coroutine>
 #include <cstdint>
 #include <exception>

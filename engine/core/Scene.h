@@ -1,5 +1,7 @@
 #pragma once
 
+// Scene: owns every scene object and runs the frame loop.
+
 #include <functional>
 #include <map>
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Scene object: a node of the scene graph with its components.
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Transform: position, rotation and scale relative to the parent.
+
 #include <vector>
 
 #include "engine/core/MathTypes.h"

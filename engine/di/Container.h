@@ -1,5 +1,7 @@
 #pragma once
 
+// Dependency container: bindings, injection and template instantiation.
+
 #include <functional>
 #include <stdexcept>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Inject<T>: a reference member the container fills.
+
 #include <stdexcept>
 #include <string>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Signal bus: typed signals fired synchronously to their subscribers.
+
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Type keys: per-type identifiers that work for declared-only types.
+
 namespace Tolvane::Engine {
 
 // A per-type key that also works for types that are only declared. The

@@ -1,5 +1,7 @@
 #pragma once
 
+// Box colliders and ray casts against them.
+
 #include <optional>
 
 #include "engine/core/Component.h"

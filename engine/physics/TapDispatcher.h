@@ -1,5 +1,7 @@
 #pragma once
 
+// Tap dispatcher: taps of the primary touch delivered to colliders.
+
 #include <functional>
 
 #include "engine/core/ObjectRef.h"

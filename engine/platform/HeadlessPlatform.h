@@ -1,5 +1,7 @@
 #pragma once
 
+// Headless platform: the scene on a simulated clock with injected input.
+
 #include <deque>
 
 #include "engine/core/MathTypes.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Mesh renderer component: a mesh and material drawn at its object's pose.
+
 #include <memory>
 
 #include "engine/core/Component.h"

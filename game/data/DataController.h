@@ -1,5 +1,7 @@
 #pragma once
 
+// Data controller: owner of the player's persistent state.
+
 #include "engine/services/Clock.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveFile.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Game installer: the composition root that binds controllers and configs.
+
 #include <memory>
 #include <vector>
 

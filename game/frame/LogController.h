@@ -1,5 +1,7 @@
 #pragma once
 
+// Log controller: formats the game's log lines.
+
 #include <string>
 
 #include "engine/core/MathTypes.h"

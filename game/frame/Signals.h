@@ -1,5 +1,7 @@
 #pragma once
 
+// The game's signals.
+
 #include <cstdint>
 
 #include "game/frame/Enums.h"

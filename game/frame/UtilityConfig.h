@@ -1,5 +1,7 @@
 #pragma once
 
+// Utility config: object templates instantiated at run time.
+
 #include <map>
 #include <string>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Input controller: swipes of the primary touch.
+
 #include <optional>
 
 #include "engine/core/Event.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// What panels need from the pop-up service.
+
 #include "game/frame/Enums.h"
 
 namespace Tolvane::Scripts::UI {

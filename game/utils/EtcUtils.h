@@ -1,5 +1,7 @@
 #pragma once
 
+// Small utilities: roman numerals, camel-case splitting, random picks.
+
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Math utilities: value mapping, angle wrapping, probabilities.
+
 #include <cstdint>
 
 #include "engine/core/MathTypes.h"

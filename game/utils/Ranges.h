@@ -1,5 +1,7 @@
 #pragma once
 
+// Weighted ranges: draw ranges of weighted list entries.
+
 #include <cstdint>
 
 namespace Tolvane::Scripts::Utils {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Audio setup: the authored audio wired to the audio controller.
+
 #include "engine/di/Container.h"
 
 namespace Tolvane::Engine::Audio {

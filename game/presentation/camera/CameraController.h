@@ -1,5 +1,7 @@
 #pragma once
 
+// Camera controller: camera places and the blends between them.
+
 #include <cstdint>
 #include <string>
 #include <vector>
