@@ -103,20 +103,6 @@ const Model& ArtLibrary::Block(BlockArt kind) {
     return it->second;
 }
 
-int ArtLibrary::PoleSegments(PistonKind kind) {
-    switch (kind) {
-    case PistonKind::Piston:
-        return 4; // plate out 1: 1.25 / 0.27 → 4 segments
-    case PistonKind::DoublePistonFront:
-        return 8; // plate out 2: 2.25 / 0.27 → 8 segments
-    case PistonKind::StickyPiston:
-        return 12; // reaches across a level; one more is shown than fits
-    case PistonKind::DoublePistonBack:
-        return 0;
-    }
-    return 0;
-}
-
 const Model& ArtLibrary::Piston(PistonKind kind) {
     auto it = m_pistons.find(kind);
     if (it != m_pistons.end()) {
@@ -133,21 +119,10 @@ const Model& ArtLibrary::Piston(PistonKind kind) {
         AddPart(model, "Body", -1, {}, Share(MakeDoublePistonBack()), material);
     } else {
         AddPart(model, "Body", -1, {}, Share(MakePistonBody()), material);
-        // A little behind the body's centre, so that the segments the view
-        // shows (whole segments that fit the distance to "PolePoint") always
-        // reach back into the body.
-        AddPart(model, "PistonPoint", -1, {0.0f, 0.0f, -0.05f}, nullptr, nullptr);
         const int plate = AddPart(model, "Plate", -1, {}, Share(MakePistonPlate()), material);
-        AddPart(model, "PolePoint", plate, {0.0f, 0.0f, kPistonBodyFront}, nullptr, nullptr);
-        const float length = kind == PistonKind::StickyPiston ? kStickyPoleSegment : kPistonPoleSegment;
-        const auto pole = Share(MakePoleSegment(length));
-        const int segments = PoleSegments(kind);
-        for (int i = 0; i < segments; ++i) {
-            const int part =
-                AddPart(model, "Pole" + std::to_string(i), plate,
-                        {0.0f, 0.0f, kPistonBodyFront - static_cast<float>(i) * length}, pole, material);
-            model.parts[static_cast<std::size_t>(part)].activeAtRest = false;
-        }
+        const int pole = AddPart(model, "Pole", plate, {0.0f, 0.0f, kPistonBodyFront},
+                                 Share(MakePoleSegment(PoleSegmentLength(kind))), material);
+        model.parts[static_cast<std::size_t>(pole)].activeAtRest = false;
     }
     return m_pistons.emplace(kind, std::move(model)).first->second;
 }

@@ -4,10 +4,11 @@
 // blocks of one kind use one mesh and one material, so the renderer draws a
 // level's blocks of a kind in one instanced call.
 //
-// A model is a small tree of named parts (the names the object views animate:
-// "Plate", "Pole0"…, "Cogs", "Flag", "FlagCloth", "Pointer", "Marker", "Lid").
-// The game's object builders make one scene object per part, with the part's
-// local pose, mesh and material; parts without a mesh are pivots ("PolePoint").
+// A model is a small tree of named parts ("Body", "Plate", "Pole", "Cogs",
+// "Flag", "FlagCloth", "Pointer", "Marker", "Lid"…). GridLooks hangs each part
+// under the grid object's template part that the views animate; previews,
+// tests and benchmarks draw whole models with AddTo. Parts without a mesh are
+// pivots ("Flag").
 
 #include "engine/render/DrawList.h"
 #include "game/presentation/looks/BlockArt.h"
@@ -68,9 +69,10 @@ public:
     std::shared_ptr<Material> BlockMaterial(BlockArt kind);
     std::shared_ptr<const Mesh> BlockCube() const { return m_cube; }
 
-    // Pistons: "Body", "PistonPoint" (pivot inside the body), "Plate"
-    // with "PolePoint" (pivot on the plate's back face) and "Pole0".."PoleN-1"
-    // behind it. The double piston's back part is "Body" only.
+    // Pistons: "Body" and "Plate" (its local Z is the extension in cells) with
+    // one pole segment "Pole" behind it, hidden at rest: the look repeats it
+    // back to the body as the plate goes out (see PistonPoleLook). The double
+    // piston's back part is "Body" only.
     const Model& Piston(PistonKind kind);
     // "Base" and "Cogs" (turns about its vertical axis).
     const Model& Rotator();
@@ -95,8 +97,10 @@ public:
     void AnimateBelts(float seconds);
     static glm::vec2 BeltTextureOffset(float seconds);
 
-    // Number of pole segments in each piston model.
-    static int PoleSegments(PistonKind kind);
+    // Length of one pole segment of the piston's "Pole" part.
+    static float PoleSegmentLength(PistonKind kind) {
+        return kind == PistonKind::StickyPiston ? kStickyPoleSegment : kPistonPoleSegment;
+    }
 
 private:
     std::shared_ptr<Material> MakeMaterial(std::shared_ptr<const Texture> texture, std::string name,

@@ -97,12 +97,12 @@ void Attach(SceneObject& look, const L::Model& model, const Attachment& a) {
     AddMesh(*target, part, at / scale, Vector3(1.0f) / scale);
 }
 
-// The pole segments: the model's segment mesh, one per template segment
-// (the template has as many as the longest push needs), hanging back from
-// the plate's back face.
+// The pole: the model's segment, repeated once per template segment (the
+// template has as many as the longest push needs), hanging back from the
+// plate's back face.
 void AddPole(SceneObject& look, const L::Model& model, L::PistonKind kind) {
     SceneObject* plate = FindPart(look, "Plate");
-    const int pole = model.Find("Pole0");
+    const int pole = model.Find("Pole");
     if (plate == nullptr || pole < 0) {
         return;
     }
@@ -113,15 +113,15 @@ void AddPole(SceneObject& look, const L::Model& model, L::PistonKind kind) {
     if (templateSegments.empty()) {
         return;
     }
-    const float length = kind == L::PistonKind::StickyPiston ? L::kStickyPoleSegment : L::kPistonPoleSegment;
+    const float length = L::ArtLibrary::PoleSegmentLength(kind);
     auto& poles = plate->AddComponent<PistonPoleLook>();
     poles.m_plate = &plate->GetTransform();
     poles.m_segmentLength = length;
     const L::ModelPart& part = model.parts[static_cast<std::size_t>(pole)];
+    // The model's segment hangs from the plate's back face; the others follow it back.
     for (std::size_t i = 0; i < templateSegments.size(); ++i) {
         SceneObject& segment =
-            AddMesh(*plate, part, Vector3(0.0f, 0.0f, L::kPistonBodyFront - static_cast<float>(i) * length),
-                    Vector3(1.0f));
+            AddMesh(*plate, part, part.position - Vector3(0.0f, 0.0f, static_cast<float>(i) * length), Vector3(1.0f));
         segment.SetActive(false);
         poles.m_segments.push_back(&segment);
     }
