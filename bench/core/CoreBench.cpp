@@ -1,11 +1,11 @@
 // Costs of the frame loop's own machinery: resuming routines and running one
 // headless frame of the game with nothing going on.
 
-#include <benchmark/benchmark.h>
-
 #include "engine/core/Scene.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/main/GameRuntime.h"
+
+#include <benchmark/benchmark.h>
 
 using namespace Tolvane::Engine;
 

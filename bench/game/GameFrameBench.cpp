@@ -3,11 +3,6 @@
 // draw, against a bare loop that only draws the same list with the same GL
 // calls, and the logic alone (no drawing). Runs under SDL's offscreen driver.
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform_sdl/SdlPlatform.h"
 #include "engine/render/gles/GlesRenderer.h"
@@ -15,13 +10,18 @@
 #include "game/main/GameView.h"
 #include "game/main/LevelPlayer.h"
 
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+
 using namespace Tolvane;
 
 namespace {
 
 // c3/l10 "The Deep Freeze": 6 × 6 × 4, the largest level.
 Scripts::Levels::LevelDefinition LargestLevel() {
-    return Scripts::Levels::ReadLevelFile(std::filesystem::path(TOLVANE_CONTENT_DIR) / "levels" / "c3" / "l10.json");
+    return Scripts::Levels::ReadLevelFile(std::filesystem::path(TOLVANE_CONTENT_DIR) / "levels" / "c3" /
+                                          "l10.json");
 }
 
 struct Fixture {

@@ -14,9 +14,9 @@
 // Runs under SDL_VIDEODRIVER=offscreen unless a driver is set.
 
 #include "engine/platform_sdl/SdlPlatform.h"
-#include "game/presentation/looks/PreviewScene.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/render/gles/GlesShaders.h"
+#include "game/presentation/looks/PreviewScene.h"
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
@@ -41,7 +41,7 @@ const bool kEnvironment = [] {
 }();
 
 constexpr Looks::BlockArt kKinds[] = {Looks::BlockArt::Grass, Looks::BlockArt::Dirt, Looks::BlockArt::Stone,
-                                    Looks::BlockArt::Sand, Looks::BlockArt::Gravel};
+                                      Looks::BlockArt::Sand, Looks::BlockArt::Gravel};
 
 struct Cell {
     glm::mat4 world;

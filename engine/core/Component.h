@@ -2,11 +2,11 @@
 
 // Component: behaviour attached to a scene object, with optional hooks.
 
-#include <vector>
-
 #include "engine/core/LifeToken.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+
+#include <vector>
 
 namespace Tolvane::Engine {
 

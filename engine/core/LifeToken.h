@@ -15,6 +15,8 @@ struct LifeToken {
 
 using LifeTokenPtr = std::shared_ptr<LifeToken>;
 
-inline LifeTokenPtr MakeLifeToken() { return std::make_shared<LifeToken>(); }
+inline LifeTokenPtr MakeLifeToken() {
+    return std::make_shared<LifeToken>();
+}
 
 } // namespace Tolvane::Engine

@@ -2,9 +2,9 @@
 
 // Transform: position, rotation and scale relative to the parent.
 
-#include <vector>
-
 #include "engine/core/MathTypes.h"
+
+#include <vector>
 
 namespace Tolvane::Engine {
 

@@ -2,12 +2,12 @@
 
 // Inject<T>: a reference member the container fills.
 
-#include <stdexcept>
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/di/Container.h"
 #include "engine/di/TypeKey.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace Tolvane::Engine {
 

@@ -2,12 +2,12 @@
 
 // Tap dispatcher: taps of the primary touch delivered to colliders.
 
-#include <functional>
-
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Scene.h"
 #include "engine/input/TouchInput.h"
 #include "engine/physics/BoxCollider.h"
+
+#include <functional>
 
 namespace Tolvane::Engine {
 

@@ -2,11 +2,11 @@
 
 // Headless platform: the scene on a simulated clock with injected input.
 
-#include <deque>
-
 #include "engine/core/MathTypes.h"
 #include "engine/core/Scene.h"
 #include "engine/input/TouchInput.h"
+
+#include <deque>
 
 namespace Tolvane::Engine {
 

@@ -2,11 +2,11 @@
 
 // Mesh renderer component: a mesh and material drawn at its object's pose.
 
-#include <memory>
-
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+
+#include <memory>
 
 namespace Tolvane::Engine {
 

@@ -2,12 +2,12 @@
 
 // Game installer: the composition root that binds controllers and configs.
 
-#include <memory>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
+
+#include <memory>
+#include <vector>
 
 namespace Tolvane::Scripts {
 namespace Controllers {

@@ -2,9 +2,9 @@
 
 // The game's signals.
 
-#include <cstdint>
-
 #include "game/frame/Enums.h"
+
+#include <cstdint>
 
 // Plain signal records. A new value is made for every firing.
 namespace Tolvane::Scripts::Signals {

@@ -2,11 +2,11 @@
 
 // Utility config: object templates instantiated at run time.
 
-#include <map>
-#include <string>
-
 #include "engine/di/Container.h"
 #include "game/frame/ConfigAsset.h"
+
+#include <map>
+#include <string>
 
 namespace Tolvane::Scripts::Configs {
 

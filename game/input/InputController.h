@@ -2,12 +2,12 @@
 
 // Input controller: swipes of the primary touch.
 
-#include <optional>
-
 #include "engine/core/Event.h"
 #include "engine/core/MathTypes.h"
 #include "game/frame/BaseController.h"
 #include "game/frame/Enums.h"
+
+#include <optional>
 
 namespace Tolvane::Scripts::Controllers {
 

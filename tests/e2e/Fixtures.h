@@ -19,8 +19,9 @@ inline constexpr const char* kOnePush = R"({ "format": 1, "name": "One Push", "b
 inline Scripts::Levels::LevelDefinition ParseFixture(const char* json) {
     auto result = Scripts::Levels::ParseLevel(json, "inline.json");
     if (!result.Level) {
-        throw std::invalid_argument("fixture level is broken: " +
-                                    (result.Errors.empty() ? std::string() : result.Errors.front().Message()));
+        throw std::invalid_argument("fixture level is broken: " + (result.Errors.empty()
+                                                                       ? std::string()
+                                                                       : result.Errors.front().Message()));
     }
     return *result.Level;
 }

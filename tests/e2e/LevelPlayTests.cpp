@@ -1,27 +1,23 @@
 // Whole-game runs on the simulated clock: a level is built from its file,
 // appears, is played by taps and completes, as a player would see it.
 
-#include <gtest/gtest.h>
-
-#include "tests/e2e/Fixtures.h"
-
-#include "game/levels/format/LevelReader.h"
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "engine/platform/HeadlessPlatform.h"
-#include "game/levels/play/LevelBuilder.h"
 #include "game/grid/GridObject.h"
+#include "game/levels/format/LevelReader.h"
+#include "game/levels/play/LevelBuilder.h"
 #include "game/levels/play/LevelObject.h"
 #include "game/levels/play/MainGameController.h"
 #include "game/main/LevelPlayer.h"
+#include "tests/e2e/Fixtures.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace Tolvane;
 using Scripts::Levels::TapPosition;
 
 namespace {
-
 
 // Two chests and two targets: both targets are needed.
 const char* kTwoTargets = R"({ "format": 1, "name": "Two", "biome": "Plains",
@@ -48,7 +44,8 @@ TEST(LevelPlay, APistonTapDeliversTheChestAndCompletesTheLevel) {
     EXPECT_EQ(player.CompletedTargets(), 1);
     EXPECT_EQ(player.Targets(), 1);
     const auto objects = player.Objects();
-    const auto chest = std::find_if(objects.begin(), objects.end(), [](const auto& o) { return o.kind == "ChestObject"; });
+    const auto chest =
+        std::find_if(objects.begin(), objects.end(), [](const auto& o) { return o.kind == "ChestObject"; });
     ASSERT_NE(chest, objects.end());
     EXPECT_EQ(chest->column, 2);
 }
@@ -111,7 +108,8 @@ void CompleteOnePush(Scripts::Main::LevelPlayer& player) {
 }
 
 int BasicChests(Scripts::Main::GameRuntime& runtime) {
-    return runtime.Controller<Scripts::Controllers::Data::DataController>().GetChestCount(Scripts::Enums::ChestType::Basic);
+    return runtime.Controller<Scripts::Controllers::Data::DataController>().GetChestCount(
+        Scripts::Enums::ChestType::Basic);
 }
 
 } // namespace
@@ -122,13 +120,15 @@ TEST(LevelPlay, AReplayPaysNoChestsButStillRecordsTheTime) {
     auto& runtime = player.Runtime();
     auto& controller = runtime.Controller<Scripts::Controllers::MainGameController>();
     // The player's level pays two basic chests the first time.
-    runtime.Levels().GameChaptersList[0].GameLevelsList[0].ChestRewards = {{Scripts::Enums::ChestType::Basic, 2}};
+    runtime.Levels().GameChaptersList[0].GameLevelsList[0].ChestRewards = {
+        {Scripts::Enums::ChestType::Basic, 2}};
     CompleteOnePush(player);
     EXPECT_EQ(BasicChests(runtime), 2);
     auto& data = runtime.Controller<Scripts::Controllers::Data::DataController>();
     const float firstTime = data.GameData().ChaptersList[0].LevelsList[0].CompleteTime;
     EXPECT_GT(firstTime, 0.0f);
-    EXPECT_EQ(data.GameData().ChaptersList[0].LevelsList[0].ProgressState, Scripts::Enums::ProgressState::Completing);
+    EXPECT_EQ(data.GameData().ChaptersList[0].LevelsList[0].ProgressState,
+              Scripts::Enums::ProgressState::Completing);
 
     // The level screen shows the completion, then the player plays the level again.
     data.GameData().ChaptersList[0].LevelsList[0].ProgressState = Scripts::Enums::ProgressState::Completed;
@@ -146,7 +146,8 @@ TEST(LevelPlay, AReplayPaysNoChestsButStillRecordsTheTime) {
     EXPECT_TRUE(completedAgain);
     EXPECT_EQ(BasicChests(runtime), 2) << "a completed level pays no chests again";
     EXPECT_FALSE(controller.IsRecord());
-    EXPECT_FLOAT_EQ(data.GameData().ChaptersList[0].LevelsList[0].CompleteTime, firstTime) << "the best time stays";
+    EXPECT_FLOAT_EQ(data.GameData().ChaptersList[0].LevelsList[0].CompleteTime, firstTime)
+        << "the best time stays";
 }
 
 TEST(LevelPlay, ResetTakesTheLevelDownAndBuildsItAnew) {
@@ -196,13 +197,15 @@ TEST(LevelPlay, LeavingDestroysTheWholeLevel) {
 TEST(LevelPlay, AFinishedLevelIsFollowedByTheNextOne) {
     Scripts::Main::GameOptions options;
     options.sound = false;
-    options.dataDir = std::filesystem::temp_directory_path() / ("tolvane-advance-" + std::to_string(::getpid()));
+    options.dataDir =
+        std::filesystem::temp_directory_path() / ("tolvane-advance-" + std::to_string(::getpid()));
     options.fixedClockTicks = 638'000'000'000'000'000LL;
     {
         Scripts::Main::GameRuntime runtime(options);
         runtime.Logger().SetEcho(false);
         // A catalogue of two copies of the level, made before the save is created.
-        Scripts::Levels::FillLevelsConfigWithLevel(runtime.Levels(), Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
+        Scripts::Levels::FillLevelsConfigWithLevel(
+            runtime.Levels(), Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
         auto& chapter = runtime.Levels().GameChaptersList[0];
         chapter.GameLevelsList.push_back(chapter.GameLevelsList[0]);
         runtime.Boot();
@@ -218,7 +221,8 @@ TEST(LevelPlay, AFinishedLevelIsFollowedByTheNextOne) {
                 object->HandleTap();
             }
         }
-        ASSERT_TRUE(platform.StepUntil([&] { return controller.LevelNum() == 1 && controller.CurrentLevelObject(); }, 10.0));
+        ASSERT_TRUE(platform.StepUntil(
+            [&] { return controller.LevelNum() == 1 && controller.CurrentLevelObject(); }, 10.0));
         ASSERT_TRUE(platform.StepUntil([&] { return controller.IsTimerRunning(); }, 10.0));
         EXPECT_EQ(controller.RegisteredTargets(), 1) << "the next level is fresh";
     }

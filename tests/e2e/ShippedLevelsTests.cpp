@@ -2,11 +2,6 @@
 // must complete it, and random tap sequences must leave the game in the same
 // settled states as the solver's rules model.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <sstream>
-
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Random.h"
 #include "game/levels/format/Catalogue.h"
@@ -14,13 +9,18 @@
 #include "game/levels/solver/RulesModel.h"
 #include "game/main/LevelPlayer.h"
 
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
 using namespace Tolvane;
 namespace Levels = Tolvane::Scripts::Levels;
 
 namespace {
 
 std::vector<std::filesystem::path> ShippedLevelFiles() {
-    const auto catalogue = Levels::ReadCatalogueFile(std::filesystem::path(TOLVANE_CONTENT_DIR) / "levels" / "catalogue.json");
+    const auto catalogue =
+        Levels::ReadCatalogueFile(std::filesystem::path(TOLVANE_CONTENT_DIR) / "levels" / "catalogue.json");
     std::vector<std::filesystem::path> files;
     for (const auto& chapter : catalogue.Chapters) {
         for (const auto& level : chapter.Levels) {
@@ -52,7 +52,9 @@ class ShippedLevel : public ::testing::TestWithParam<std::filesystem::path> {};
 
 } // namespace
 
-TEST(ShippedLevels, TheCatalogueHasThirtyLevels) { EXPECT_GE(ShippedLevelFiles().size(), 30u); }
+TEST(ShippedLevels, TheCatalogueHasThirtyLevels) {
+    EXPECT_GE(ShippedLevelFiles().size(), 30u);
+}
 
 TEST_P(ShippedLevel, StoredSolutionCompletesTheLevelInTheGame) {
     const auto level = Levels::ReadLevelFile(GetParam());
@@ -72,7 +74,8 @@ TEST_P(ShippedLevel, StoredSolutionCompletesTheLevelInTheGame) {
 TEST_P(ShippedLevel, RandomTapsLeaveTheGameWhereTheModelSaysTheyDo) {
     const auto level = Levels::ReadLevelFile(GetParam());
     const Levels::RulesModel model(level);
-    Engine::Random random(static_cast<std::uint32_t>(std::hash<std::string>{}(GetParam().filename().string())));
+    Engine::Random random(
+        static_cast<std::uint32_t>(std::hash<std::string>{}(GetParam().filename().string())));
     constexpr int kSequences = 3;
     constexpr int kTaps = 8;
     for (int sequence = 0; sequence < kSequences; ++sequence) {
@@ -88,8 +91,8 @@ TEST_P(ShippedLevel, RandomTapsLeaveTheGameWhereTheModelSaysTheyDo) {
             if (candidates.empty()) {
                 break;
             }
-            const Levels::TapPosition tap =
-                model.PositionOf(state, candidates[static_cast<size_t>(random.Range(0, static_cast<int>(candidates.size())))]);
+            const Levels::TapPosition tap = model.PositionOf(
+                state, candidates[static_cast<size_t>(random.Range(0, static_cast<int>(candidates.size())))]);
             history += Levels::ToString(tap) + " ";
             const auto result = model.Tap(state, tap);
             if (result == Levels::TapResult::Unsettled) {
@@ -108,5 +111,6 @@ TEST_P(ShippedLevel, RandomTapsLeaveTheGameWhereTheModelSaysTheyDo) {
 
 INSTANTIATE_TEST_SUITE_P(Content, ShippedLevel, ::testing::ValuesIn(ShippedLevelFiles()),
                          [](const auto& info) {
-                             return info.param.parent_path().filename().string() + "_" + info.param.stem().string();
+                             return info.param.parent_path().filename().string() + "_" +
+                                    info.param.stem().string();
                          });

@@ -2,14 +2,14 @@
 
 // Camera controller: camera places and the blends between them.
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "engine/camera/CameraRig.h"
 #include "engine/core/ObjectRef.h"
 #include "game/frame/BaseController.h"
 #include "game/frame/Enums.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Tolvane::Scripts::Camera {
 

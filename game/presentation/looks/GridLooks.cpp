@@ -120,8 +120,8 @@ void AddPole(SceneObject& look, const L::Model& model, L::PistonKind kind) {
     const L::ModelPart& part = model.parts[static_cast<std::size_t>(pole)];
     // The model's segment hangs from the plate's back face; the others follow it back.
     for (std::size_t i = 0; i < templateSegments.size(); ++i) {
-        SceneObject& segment =
-            AddMesh(*plate, part, part.position - Vector3(0.0f, 0.0f, static_cast<float>(i) * length), Vector3(1.0f));
+        SceneObject& segment = AddMesh(
+            *plate, part, part.position - Vector3(0.0f, 0.0f, static_cast<float>(i) * length), Vector3(1.0f));
         segment.SetActive(false);
         poles.m_segments.push_back(&segment);
     }

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+
+#include <gtest/gtest.h>
 
 using namespace Tolvane::Engine;
 

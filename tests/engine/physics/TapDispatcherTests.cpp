@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/TapDispatcher.h"
 #include "engine/platform/HeadlessPlatform.h"
+
+#include <gtest/gtest.h>
 
 using namespace Tolvane::Engine;
 

@@ -1,6 +1,5 @@
-#include "engine/services/Crypto.h"
-
 #include "engine/services/Base64.h"
+#include "engine/services/Crypto.h"
 
 #include <gtest/gtest.h>
 

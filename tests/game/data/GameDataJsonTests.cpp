@@ -1,5 +1,4 @@
 #include "game/data/GameDataJson.h"
-
 #include "game/data/GameDataRules.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,8 @@
-#include "game/data/SaveFile.h"
-
 #include "engine/services/Base64.h"
 #include "game/data/GameDataJson.h"
 #include "game/data/GameDataRules.h"
 #include "game/data/MD5.h"
+#include "game/data/SaveFile.h"
 #include "tests/game/data/TempFolder.h"
 
 #include <gtest/gtest.h>

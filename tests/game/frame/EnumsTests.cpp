@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "engine/core/EnumInfo.h"
 #include "game/frame/Enums.h"
+
+#include <gtest/gtest.h>
 
 using namespace Tolvane;
 

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "engine/core/Logger.h"
 #include "engine/core/Scene.h"
 #include "game/frame/BaseController.h"
@@ -8,6 +6,8 @@
 #include "game/frame/LogController.h"
 #include "game/frame/Signals.h"
 #include "tests/support/GameScene.h"
+
+#include <gtest/gtest.h>
 
 using namespace Tolvane;
 using namespace Tolvane::Scripts;
@@ -33,7 +33,8 @@ public:
 protected:
     void Initialize() override {
         BaseController::Initialize();
-        SignalBus()->Subscribe<Signals::ResourceSignal>([this](const Signals::ResourceSignal& s) { received += s.Amount; });
+        SignalBus()->Subscribe<Signals::ResourceSignal>(
+            [this](const Signals::ResourceSignal& s) { received += s.Amount; });
     }
 };
 
@@ -51,16 +52,17 @@ struct GameFixture : ::testing::Test, Testing::GameScene {
 
 } // namespace
 
-
 TEST_F(GameFixture, EachControllerLogsOneInitializationLineUnlessItSkipsTheBaseStep) {
     AddController<LogController>("LogController");
     AddController<SampleController>("MapController");
     AddController<SilentController>("MenuController");
     Boot();
     const auto lines = Lines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "<b><color=#FFFFFFFF>[MapController]</color></b> Initialization"),
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "<b><color=#FFFFFFFF>[MapController]</color></b> Initialization"),
               1);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "<b><color=#FFFFFFFF>[LogController]</color></b> Initialization"),
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "<b><color=#FFFFFFFF>[LogController]</color></b> Initialization"),
               1);
     for (const auto& line : lines) {
         EXPECT_EQ(line.find("MenuController"), std::string::npos) << line;
@@ -85,4 +87,3 @@ TEST_F(GameFixture, RegisteringAControllerTwiceIsAnAuthoringError) {
     installer.m_controllersList.push_back(&c);
     EXPECT_THROW(installer.InstallBindings(container), std::logic_error);
 }
-

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <set>
-
 #include "game/utils/EtcUtils.h"
+
+#include <gtest/gtest.h>
+#include <set>
 
 using namespace Tolvane::Scripts::Utils;
 
 TEST(EtcUtils, RomanNumerals) {
-    const std::pair<int, const char*> cases[] = {{0, "N"}, {1, "I"}, {4, "IV"}, {9, "IX"}, {14, "XIV"},
-                                                 {40, "XL"}, {1994, "MCMXCIV"}, {3999, "MMMCMXCIX"}};
+    const std::pair<int, const char*> cases[] = {{0, "N"},          {1, "I"},           {4, "IV"},
+                                                 {9, "IX"},         {14, "XIV"},        {40, "XL"},
+                                                 {1994, "MCMXCIV"}, {3999, "MMMCMXCIX"}};
     for (const auto& [n, roman] : cases) {
         EXPECT_EQ(EtcUtils::NumToRoman(n), roman) << n;
     }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "game/utils/MathUtils.h"
+
+#include <gtest/gtest.h>
 
 using namespace Tolvane::Scripts::Utils;
 

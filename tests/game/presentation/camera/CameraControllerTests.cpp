@@ -8,8 +8,8 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/SceneTweens.h"
 #include "engine/tween/TweenEngine.h"
-#include "tests/support/GameScene.h"
 #include "game/presentation/camera/CameraController.h"
+#include "tests/support/GameScene.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
