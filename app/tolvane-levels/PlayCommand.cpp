@@ -40,7 +40,7 @@ int RunPlay(const PlayArguments& arguments) {
         taps = *parsed;
     }
 
-    Game::LevelPlayer player(*read.Level);
+    Scripts::Main::LevelPlayer player(*read.Level);
     if (!player.WaitUntilPlaying() || !player.Settle()) {
         std::cerr << "error: " << arguments.File << ": the level never appeared and settled\n";
         return 1;

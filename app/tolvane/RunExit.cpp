@@ -9,7 +9,7 @@
 
 namespace Tolvane::App {
 
-int FinishRun(Game::GameRuntime& runtime, int runExitCode, std::ostream& errors) {
+int FinishRun(Scripts::Main::GameRuntime& runtime, int runExitCode, std::ostream& errors) {
     int code = runExitCode;
     if (auto* data = runtime.Container().TryResolve<Scripts::Controllers::Data::DataController>()) {
         if (!data->SaveBeforeExit()) {

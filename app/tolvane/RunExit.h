@@ -19,7 +19,7 @@ inline constexpr int kExitFolderInUse = 4;
 // each thing that failed. Returns the run's code when it already failed, else
 // kExitUnsavedProgress when progress stays unsaved, else 1 when the sound file
 // could not be written, else 0.
-int FinishRun(Game::GameRuntime& runtime, int runExitCode, std::ostream& errors);
+int FinishRun(Scripts::Main::GameRuntime& runtime, int runExitCode, std::ostream& errors);
 
 // `--seconds`: a finite number of game seconds from 0 to kMaxRunSeconds;
 // nullopt for anything else (nan, inf, 1e308, text).

@@ -49,7 +49,7 @@ bool WriteScreenshot(Engine::Render::Renderer& renderer, const std::string& path
 // closed with the ` key (or F1); it takes the keyboard and the pointer while open.
 class ConsoleOverlay {
 public:
-    ConsoleOverlay(Game::GameRuntime& runtime, Engine::SdlPlatform& platform)
+    ConsoleOverlay(Scripts::Main::GameRuntime& runtime, Engine::SdlPlatform& platform)
         : m_runtime(runtime), m_platform(platform) {}
 
     // Made when the game's boot asks for it (its config says Debugging).
@@ -57,7 +57,7 @@ public:
         if (m_console) {
             return;
         }
-        Game::GameRuntime& runtime = m_runtime;
+        Scripts::Main::GameRuntime& runtime = m_runtime;
         Engine::SdlPlatform& platform = m_platform;
         const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
         m_console = std::make_unique<Engine::UI::DebugConsole>(
@@ -149,7 +149,7 @@ private:
         }
     }
 
-    Game::GameRuntime& m_runtime;
+    Scripts::Main::GameRuntime& m_runtime;
     Engine::SdlPlatform& m_platform;
     std::unique_ptr<Engine::UI::DebugConsole> m_console;
     std::unique_ptr<Engine::UI::Gles::ImGuiRenderer> m_renderer;
@@ -178,11 +178,11 @@ private:
 };
 
 // Throws the boot's failure, if the boot failed.
-void CheckBoot(Game::GameRuntime& runtime) { (void)runtime.BootFinished(); }
+void CheckBoot(Scripts::Main::GameRuntime& runtime) { (void)runtime.BootFinished(); }
 
 } // namespace
 
-int RunWindow(Game::GameRuntime& runtime, const RunOptions& options) {
+int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
     Engine::SdlPlatform platform;
     Engine::Render::GlesRenderer renderer;
     Engine::Scene& scene = runtime.Scene();
@@ -191,11 +191,11 @@ int RunWindow(Game::GameRuntime& runtime, const RunOptions& options) {
     // The platform's touch goes into the game at the frame's input step, before
     // the view's UI and tap hooks read it.
     scene.AddStageHook(Engine::FrameStage::Input, [&] { input.Feed(pointer.position, pointer.down); });
-    Game::GameView view(runtime);
+    Scripts::Main::GameView view(runtime);
     ConsoleOverlay console(runtime, platform);
     auto& starter = scene.AddService<Engine::DebugConsoleService>(
         std::make_unique<ConsoleStarter>([&console] { console.Start(); }));
-    Game::BackAction back(runtime);
+    Scripts::Main::BackAction back(runtime);
 
     double last = platform.Seconds();
     double nextFrame = last;
@@ -249,8 +249,8 @@ class OffscreenCamera {
 public:
     // The view (touch into the UI and taps into the world) works from the start;
     // the window and its GL context come with the first picture.
-    explicit OffscreenCamera(Game::GameRuntime& runtime)
-        : m_runtime(runtime), m_view(std::make_unique<Game::GameView>(runtime)) {
+    explicit OffscreenCamera(Scripts::Main::GameRuntime& runtime)
+        : m_runtime(runtime), m_view(std::make_unique<Scripts::Main::GameView>(runtime)) {
         m_view->SetScreenSize({540, 960});
     }
 
@@ -270,13 +270,13 @@ public:
     }
 
 private:
-    Game::GameRuntime& m_runtime;
+    Scripts::Main::GameRuntime& m_runtime;
     std::unique_ptr<Engine::SdlPlatform> m_window;
     std::unique_ptr<Engine::Render::GlesRenderer> m_renderer;
-    std::unique_ptr<Game::GameView> m_view;
+    std::unique_ptr<Scripts::Main::GameView> m_view;
 };
 
-int RunScript(Game::GameRuntime& runtime, Engine::HeadlessPlatform& platform, const RunOptions& options,
+int RunScript(Scripts::Main::GameRuntime& runtime, Engine::HeadlessPlatform& platform, const RunOptions& options,
               OffscreenCamera& camera) {
     std::ifstream script(options.script);
     if (!script) {
@@ -284,16 +284,16 @@ int RunScript(Game::GameRuntime& runtime, Engine::HeadlessPlatform& platform, co
         return 2;
     }
     std::ofstream traceFile;
-    std::unique_ptr<Game::GameTrace> trace;
+    std::unique_ptr<Scripts::Main::GameTrace> trace;
     if (!options.trace.empty()) {
         traceFile.open(options.trace, std::ios::trunc);
         if (!traceFile) {
             std::cerr << "tolvane: cannot write the trace " << options.trace << "\n";
             return 2;
         }
-        trace = std::make_unique<Game::GameTrace>(runtime, traceFile);
+        trace = std::make_unique<Scripts::Main::GameTrace>(runtime, traceFile);
     }
-    Game::ScriptDriver driver(runtime, platform, {540.0f, 960.0f},
+    Scripts::Main::ScriptDriver driver(runtime, platform, {540.0f, 960.0f},
                               [&camera](const std::string& path) { return camera.Capture(path); }, trace.get());
     const int result = driver.Run(script, options.script, std::cout, std::cerr);
     CheckBoot(runtime);
@@ -305,7 +305,7 @@ int RunScript(Game::GameRuntime& runtime, Engine::HeadlessPlatform& platform, co
 
 } // namespace
 
-int RunHeadless(Game::GameRuntime& runtime, const RunOptions& options) {
+int RunHeadless(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
     Engine::HeadlessPlatform platform(runtime.Scene());
     OffscreenCamera camera(runtime);
     if (!options.script.empty()) {

@@ -18,9 +18,9 @@ struct RunOptions {
 
 // Runs the game in a window (mouse and touch as the touch, Esc quits, F11
 // toggles full screen). Returns the process exit code.
-int RunWindow(Game::GameRuntime& runtime, const RunOptions& options);
+int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options);
 // Runs the game on the simulated clock without showing anything; with a
 // screenshot asked for, the last frame is drawn offscreen and written.
-int RunHeadless(Game::GameRuntime& runtime, const RunOptions& options);
+int RunHeadless(Scripts::Main::GameRuntime& runtime, const RunOptions& options);
 
 } // namespace Tolvane::App

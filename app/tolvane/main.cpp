@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     app.add_flag("--debug", options.debug, "Offer the developer's debug console (the ` key or F1 opens it)");
     CLI11_PARSE(app, argc, argv);
 
-    Tolvane::Game::GameOptions gameOptions;
+    Tolvane::Scripts::Main::GameOptions gameOptions;
     gameOptions.dataDir = options.dataDir;
     gameOptions.contentDir = ResolveContentDir(options.contentDir);
     gameOptions.debugging = options.debug;
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     runOptions.trace = options.trace;
 
     try {
-        Tolvane::Game::GameRuntime runtime(gameOptions);
+        Tolvane::Scripts::Main::GameRuntime runtime(gameOptions);
         runtime.LoadCatalogue();
         runtime.Boot();
         if (gameOptions.startLevel) {

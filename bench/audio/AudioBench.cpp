@@ -14,7 +14,7 @@
 namespace {
 
 using namespace Tolvane::Engine::Audio;
-namespace Content = Tolvane::Content::Audio;
+namespace Content = Tolvane::Scripts::Content::Audio;
 
 const Content::SoundBank& Bank() {
     static const Content::SoundBank bank = Content::SoundBank::Generate();

@@ -1,11 +1,11 @@
 // Costs of the frame loop's own machinery: resuming routines and running one
 // headless frame of the game with nothing going on.
 
-#include <benchmark/benchmark.h>
-
 #include "engine/core/Scene.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/main/GameRuntime.h"
+
+#include <benchmark/benchmark.h>
 
 using namespace Tolvane::Engine;
 
@@ -43,9 +43,9 @@ void BM_RoutineResume(benchmark::State& state) {
 BENCHMARK(BM_RoutineResume)->Arg(100)->Arg(1000);
 
 void BM_EmptyGameFrame(benchmark::State& state) {
-    Tolvane::Game::GameOptions options;
+    Tolvane::Scripts::Main::GameOptions options;
     options.dataDir = "/tmp/tolvane-bench-empty-frame";
-    Tolvane::Game::GameRuntime runtime(options);
+    Tolvane::Scripts::Main::GameRuntime runtime(options);
     runtime.Logger().SetEcho(false);
     runtime.Boot();
     HeadlessPlatform platform(runtime.Scene());

@@ -3,11 +3,6 @@
 // draw, against a bare loop that only draws the same list with the same GL
 // calls, and the logic alone (no drawing). Runs under SDL's offscreen driver.
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform_sdl/SdlPlatform.h"
 #include "engine/render/gles/GlesRenderer.h"
@@ -15,26 +10,31 @@
 #include "game/main/GameView.h"
 #include "game/main/LevelPlayer.h"
 
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+
 using namespace Tolvane;
 
 namespace {
 
 // c3/l10 "The Deep Freeze": 6 × 6 × 4, the largest level.
 Scripts::Levels::LevelDefinition LargestLevel() {
-    return Scripts::Levels::ReadLevelFile(std::filesystem::path(TOLVANE_CONTENT_DIR) / "levels" / "c3" / "l10.json");
+    return Scripts::Levels::ReadLevelFile(std::filesystem::path(TOLVANE_CONTENT_DIR) / "levels" / "c3" /
+                                          "l10.json");
 }
 
 struct Fixture {
     std::unique_ptr<Engine::SdlPlatform> window;
     std::unique_ptr<Engine::Render::GlesRenderer> renderer;
-    std::unique_ptr<Game::LevelPlayer> player;
-    std::unique_ptr<Game::GameView> view;
+    std::unique_ptr<Scripts::Main::LevelPlayer> player;
+    std::unique_ptr<Scripts::Main::GameView> view;
 
     explicit Fixture(bool draw) {
-        Game::GameOptions options;
+        Scripts::Main::GameOptions options;
         options.looks = true;
-        player = std::make_unique<Game::LevelPlayer>(LargestLevel(), options);
-        view = std::make_unique<Game::GameView>(player->Runtime());
+        player = std::make_unique<Scripts::Main::LevelPlayer>(LargestLevel(), options);
+        view = std::make_unique<Scripts::Main::GameView>(player->Runtime());
         view->SetScreenSize({540, 960});
         player->WaitUntilPlaying();
         player->Settle();

@@ -14,9 +14,9 @@
 // Runs under SDL_VIDEODRIVER=offscreen unless a driver is set.
 
 #include "engine/platform_sdl/SdlPlatform.h"
-#include "engine/render/art/PreviewScene.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/render/gles/GlesShaders.h"
+#include "game/presentation/looks/PreviewScene.h"
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
@@ -31,6 +31,7 @@ namespace {
 
 using namespace Tolvane::Engine;
 using namespace Tolvane::Engine::Render;
+namespace Looks = Tolvane::Scripts::Presentation::Looks;
 
 const bool kEnvironment = [] {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -39,8 +40,8 @@ const bool kEnvironment = [] {
     return true;
 }();
 
-constexpr Art::BlockArt kKinds[] = {Art::BlockArt::Grass, Art::BlockArt::Dirt, Art::BlockArt::Stone,
-                                    Art::BlockArt::Sand, Art::BlockArt::Gravel};
+constexpr Looks::BlockArt kKinds[] = {Looks::BlockArt::Grass, Looks::BlockArt::Dirt, Looks::BlockArt::Stone,
+                                      Looks::BlockArt::Sand, Looks::BlockArt::Gravel};
 
 struct Cell {
     glm::mat4 world;
@@ -69,10 +70,10 @@ SdlPlatformOptions Window() {
 void BM_RendererFrame(benchmark::State& state) {
     SdlPlatform platform(Window());
     GlesRenderer renderer;
-    Art::ArtLibrary art;
+    Looks::ArtLibrary art;
     const std::vector<Cell> cells = Level(static_cast<int>(state.range(0)));
-    const Camera camera = Art::PreviewCamera(platform.DrawableSize(), 14.0f);
-    const RenderSettings settings = Art::PreviewSettings();
+    const Camera camera = Looks::PreviewCamera(platform.DrawableSize(), 14.0f);
+    const RenderSettings settings = Looks::PreviewSettings();
     std::vector<std::shared_ptr<const Material>> materials;
     for (const auto kind : kKinds) {
         materials.push_back(art.BlockMaterial(kind));
@@ -96,7 +97,7 @@ BENCHMARK(BM_RendererFrame)->Arg(100)->Arg(300)->Arg(600)->Unit(benchmark::kMicr
 // The renderer's own CPU work per frame without GL: rebuilding the draw
 // list from the level and planning its batches.
 void BM_DrawListAndPlan(benchmark::State& state) {
-    Art::ArtLibrary art;
+    Looks::ArtLibrary art;
     const std::vector<Cell> cells = Level(static_cast<int>(state.range(0)));
     std::vector<std::shared_ptr<const Material>> materials;
     for (const auto kind : kKinds) {
@@ -118,11 +119,11 @@ BENCHMARK(BM_DrawListAndPlan)->Arg(100)->Arg(300)->Arg(600)->Unit(benchmark::kMi
 // The same frame by hand: everything the renderer does for this scene,
 // with the grouping done in advance instead of planned per frame.
 struct BareLoop {
-    explicit BareLoop(Art::ArtLibrary& art, const std::vector<Cell>& level, glm::ivec2 drawable)
+    explicit BareLoop(Looks::ArtLibrary& art, const std::vector<Cell>& level, glm::ivec2 drawable)
         : cells(level), size(drawable) {
         using namespace Tolvane::Engine::Render::Gles;
-        const Camera camera = Art::PreviewCamera(size, 14.0f);
-        s = Art::PreviewSettings();
+        const Camera camera = Looks::PreviewCamera(size, 14.0f);
+        s = Looks::PreviewSettings();
         viewProj = camera.projection * camera.view;
         cameraPos = CameraPosition(camera);
         clear = camera.clearColor;
@@ -304,7 +305,7 @@ struct BareLoop {
 
 void BM_BareLoopFrame(benchmark::State& state) {
     SdlPlatform platform(Window());
-    Art::ArtLibrary art;
+    Looks::ArtLibrary art;
     BareLoop bare(art, Level(static_cast<int>(state.range(0))), platform.DrawableSize());
     for (auto _ : state) {
         bare.Frame();
@@ -320,10 +321,10 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         SdlPlatform platform(Window());
         GlesRenderer renderer;
-        Art::ArtLibrary art;
+        Looks::ArtLibrary art;
         DrawList list;
         if (fullLevel) {
-            Art::BuildPreviewLevel(art, list);
+            Looks::BuildPreviewLevel(art, list);
         } else {
             for (const Cell& c : Level(300)) {
                 list.Add(*art.BlockCube(), *art.BlockMaterial(kKinds[static_cast<std::size_t>(c.kind)]),
@@ -331,7 +332,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
             }
         }
         renderer.BeginFrame(platform.DrawableSize());
-        renderer.Render(Art::PreviewCamera(platform.DrawableSize(), 14.0f), list, Art::PreviewSettings());
+        renderer.Render(Looks::PreviewCamera(platform.DrawableSize(), 14.0f), list, Looks::PreviewSettings());
         renderer.EndFrame();
         platform.Present();
         renderer.Finish();
@@ -358,7 +359,7 @@ void BM_StartupBareFirstFrame(benchmark::State& state) {
                                               960, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         SDL_GLContext context = SDL_GL_CreateContext(window);
         {
-            Art::ArtLibrary art;
+            Looks::ArtLibrary art;
             BareLoop bare(art, Level(300), {540, 960});
             bare.Frame();
             SDL_GL_SwapWindow(window);

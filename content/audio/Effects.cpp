@@ -15,7 +15,7 @@
 #include <cmath>
 #include <initializer_list>
 
-namespace Tolvane::Content::Audio {
+namespace Tolvane::Scripts::Content::Audio {
 
 namespace {
 
@@ -876,4 +876,4 @@ const std::vector<Recipe>& EffectRecipes() {
     return recipes;
 }
 
-} // namespace Tolvane::Content::Audio
+} // namespace Tolvane::Scripts::Content::Audio

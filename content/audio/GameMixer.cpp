@@ -1,6 +1,6 @@
 #include "content/audio/GameMixer.h"
 
-namespace Tolvane::Content::Audio {
+namespace Tolvane::Scripts::Content::Audio {
 
 using Engine::Audio::GroupParameter;
 
@@ -26,4 +26,4 @@ void BuildGameMixer(Engine::Audio::Mixer& mixer) {
     mixer.TransitionTo(unmuted, 0.0f);
 }
 
-} // namespace Tolvane::Content::Audio
+} // namespace Tolvane::Scripts::Content::Audio

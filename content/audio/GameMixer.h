@@ -1,8 +1,10 @@
 #pragma once
 
+// The game's mixer layout: its group names and master volume parameter.
+
 #include "engine/audio/Mixer.h"
 
-namespace Tolvane::Content::Audio {
+namespace Tolvane::Scripts::Content::Audio {
 
 // Names of the authored mixer's parts.
 inline constexpr const char* kSfxGroup = "Sfx";
@@ -16,4 +18,4 @@ inline constexpr const char* kMasterVolume = "MasterVolume";
 // muffled and softened behind menus). The mixer starts in "Unmuted".
 void BuildGameMixer(Engine::Audio::Mixer& mixer);
 
-} // namespace Tolvane::Content::Audio
+} // namespace Tolvane::Scripts::Content::Audio

@@ -19,7 +19,7 @@
 #include <cmath>
 #include <map>
 
-namespace Tolvane::Content::Audio {
+namespace Tolvane::Scripts::Content::Audio {
 
 namespace {
 
@@ -285,4 +285,4 @@ Take MakeMusicLoop() {
     return wet;
 }
 
-} // namespace Tolvane::Content::Audio
+} // namespace Tolvane::Scripts::Content::Audio

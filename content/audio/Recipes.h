@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace Tolvane::Content::Audio {
+namespace Tolvane::Scripts::Content::Audio {
 
 // One take of a sound: mono when `right` is empty.
 using Take = Engine::Audio::Synth::Stereo;
@@ -28,4 +28,4 @@ Take MakeMusicLoop();
 // Length of the music loop in seconds.
 float MusicLoopSeconds();
 
-} // namespace Tolvane::Content::Audio
+} // namespace Tolvane::Scripts::Content::Audio

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <thread>
 
-namespace Tolvane::Content::Audio {
+namespace Tolvane::Scripts::Content::Audio {
 
 namespace {
 
@@ -180,4 +180,4 @@ std::vector<std::string> SoundBank::Names() const {
     return names;
 }
 
-} // namespace Tolvane::Content::Audio
+} // namespace Tolvane::Scripts::Content::Audio

@@ -1,5 +1,7 @@
 #pragma once
 
+// The sound bank: every sound of the game, generated from its recipes.
+
 #include "engine/audio/AudioClip.h"
 
 #include <map>
@@ -7,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Tolvane::Content::Audio {
+namespace Tolvane::Scripts::Content::Audio {
 
 // Every sound of the game, generated at start-up by our own synthesis recipes
 // (no recorded files). A sound is known by the name of the sound class that
@@ -34,4 +36,4 @@ private:
     std::map<std::string, std::vector<Engine::Audio::ClipPtr>, std::less<>> m_sounds;
 };
 
-} // namespace Tolvane::Content::Audio
+} // namespace Tolvane::Scripts::Content::Audio

@@ -1,5 +1,7 @@
 #pragma once
 
+// Asset store: object templates under labels, loaded asynchronously.
+
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Measurements of rendered audio (windowed levels, clicks) for tests and tools.
+
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>

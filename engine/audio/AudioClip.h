@@ -1,5 +1,7 @@
 #pragma once
 
+// Audio clips: sample data at the audio layer's one sample rate.
+
 #include <cstddef>
 #include <memory>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Audio devices: where the mixer's output goes (null or SDL sound card).
+
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SampleClock.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Audio sources: players of clips feeding one mixer group.
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Voice.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The audio system scene service: mixer plus output device.
+
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/WavFile.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Biquad filter sections (cookbook low-pass, high-pass, band-pass, shelves).
+
 #include <cmath>
 #include <numbers>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Decibel and linear gain conversions.
+
 #include <cmath>
 
 namespace Tolvane::Engine::Audio {

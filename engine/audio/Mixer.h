@@ -1,5 +1,7 @@
 #pragma once
 
+// The mixer: groups, snapshots with timed transitions, exposed parameters.
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Voice.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Sample clock: frame times turned into whole numbers of audio frames.
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

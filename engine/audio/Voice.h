@@ -1,5 +1,7 @@
 #pragma once
 
+// A voice: one clip being read by the mixer.
+
 #include "engine/audio/AudioClip.h"
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 #pragma once
 
+// WAV writer: 16-bit PCM streamed into a RIFF/WAVE file.
+
 #include "engine/audio/AudioClip.h"
 
 #include <cstdint>

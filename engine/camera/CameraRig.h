@@ -1,12 +1,14 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
+// Camera rig: the real camera, virtual cameras and the brain that blends between them.
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/ObjectRef.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Tolvane::Engine {
 
@@ -63,7 +65,9 @@ public:
     CameraBlend DefaultBlend;
 
     VirtualCamera* LiveCamera() const { return m_live.Get(); }
-    bool IsBlending() const { return m_blendElapsed < m_blend.duration && m_blend.style != CameraBlend::Style::Cut; }
+    bool IsBlending() const {
+        return m_blendElapsed < m_blend.duration && m_blend.style != CameraBlend::Style::Cut;
+    }
 
     // Registry of the scene's virtual cameras (they register themselves).
     void Register(VirtualCamera& camera);

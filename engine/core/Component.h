@@ -1,10 +1,12 @@
 #pragma once
 
-#include <vector>
+// Component: behaviour attached to a scene object, with optional hooks.
 
 #include "engine/core/LifeToken.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+
+#include <vector>
 
 namespace Tolvane::Engine {
 

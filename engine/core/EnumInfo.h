@@ -1,5 +1,9 @@
 #pragma once
 
+// Run-time metadata of enumerations: names, values, stepping.
+
+#include "engine/core/Random.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
@@ -7,8 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Random.h"
 
 namespace Tolvane::Engine {
 
@@ -24,7 +26,9 @@ template <class E> struct EnumMember {
 
 template <class E> struct EnumTraits; // specialised per enumeration
 
-template <class E> const std::vector<EnumMember<E>>& EnumMembers() { return EnumTraits<E>::Members(); }
+template <class E> const std::vector<EnumMember<E>>& EnumMembers() {
+    return EnumTraits<E>::Members();
+}
 
 template <class E> std::string EnumName(E value) {
     for (const auto& m : EnumMembers<E>()) {
@@ -93,10 +97,10 @@ template <class E> E EnumRandom(Random& random) {
 
 } // namespace Tolvane::Engine
 
-#define TOLVANE_ENUM_TRAITS(EnumType, ...)                                                                           \
-    template <> struct Tolvane::Engine::EnumTraits<EnumType> {                                                      \
-        static const std::vector<Tolvane::Engine::EnumMember<EnumType>>& Members() {                                \
-            static const std::vector<Tolvane::Engine::EnumMember<EnumType>> members{__VA_ARGS__};                   \
-            return members;                                                                                          \
-        }                                                                                                            \
+#define TOLVANE_ENUM_TRAITS(EnumType, ...)                                                                   \
+    template <> struct Tolvane::Engine::EnumTraits<EnumType> {                                               \
+        static const std::vector<Tolvane::Engine::EnumMember<EnumType>>& Members() {                         \
+            static const std::vector<Tolvane::Engine::EnumMember<EnumType>> members{__VA_ARGS__};            \
+            return members;                                                                                  \
+        }                                                                                                    \
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+// Event: a small multicast delegate with subscribe/unsubscribe by token.
+
 #include <cstdint>
 #include <functional>
 #include <memory>

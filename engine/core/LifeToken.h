@@ -1,5 +1,7 @@
 #pragma once
 
+// Life token: a shared flag that says whether an object still lives.
+
 #include <memory>
 
 namespace Tolvane::Engine {
@@ -13,6 +15,8 @@ struct LifeToken {
 
 using LifeTokenPtr = std::shared_ptr<LifeToken>;
 
-inline LifeTokenPtr MakeLifeToken() { return std::make_shared<LifeToken>(); }
+inline LifeTokenPtr MakeLifeToken() {
+    return std::make_shared<LifeToken>();
+}
 
 } // namespace Tolvane::Engine

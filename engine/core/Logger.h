@@ -1,5 +1,7 @@
 #pragma once
 
+// The platform log (a scene service).
+
 #include <deque>
 #include <functional>
 #include <string>

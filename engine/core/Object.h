@@ -1,5 +1,7 @@
 #pragma once
 
+// Object: root of every engine object the container or asset store holds.
+
 #include <string>
 #include <typeinfo>
 
@@ -26,6 +28,8 @@ std::string DottedTypeName(const std::type_info& type);
 // The last segment of DottedTypeName.
 std::string ShortTypeName(const std::type_info& type);
 
-template <class T> std::string TypeNameOf() { return DottedTypeName(typeid(T)); }
+template <class T> std::string TypeNameOf() {
+    return DottedTypeName(typeid(T));
+}
 
 } // namespace Tolvane::Engine

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <cstddef>
-#include <type_traits>
+// ObjectRef: a weak handle that reads as null once its object is destroyed.
 
 #include "engine/core/LifeToken.h"
+
+#include <cstddef>
+#include <type_traits>
 
 namespace Tolvane::Engine {
 
@@ -18,8 +20,7 @@ public:
     ObjectRef(T& target) : ObjectRef(&target) {}
 
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    ObjectRef(const ObjectRef<U>& other) : ObjectRef(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> ObjectRef(const ObjectRef<U>& other) : ObjectRef(other.Get()) {}
 
     T* Get() const { return (m_life && m_life->alive) ? m_target : nullptr; }
     T* operator->() const { return Get(); }

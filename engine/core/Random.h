@@ -1,5 +1,7 @@
 #pragma once
 
+// Random: the scene's shared, re-seedable uniform generator.
+
 #include <cstdint>
 
 namespace Tolvane::Engine {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Routines: timed C++20 coroutines on game time.
+
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -37,7 +39,9 @@ public:
         std::coroutine_handle<promise_type> child;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -111,7 +115,9 @@ struct NextFrame {
 
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().waitKind = Routine::WaitKind::EndOfFrame; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().waitKind = Routine::WaitKind::EndOfFrame;
+    }
     void await_resume() const noexcept {}
 };
 

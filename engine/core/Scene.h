@@ -1,5 +1,12 @@
 #pragma once
 
+// Scene: owns every scene object and runs the frame loop.
+
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -7,11 +14,6 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/core/Random.h"
-#include "engine/core/Routine.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 
 namespace Tolvane::Engine {
 

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
+// Scene object: a node of the scene graph with its components.
 
 #include "engine/core/Component.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Tolvane::Engine {
 
@@ -134,10 +136,14 @@ private:
     bool m_live = false;
 };
 
-template <class T> T* Component::GetComponent() const { return m_object->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return m_object->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return m_object->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return m_object->GetComponentInParent<T>(); }
+template <class T> T* Component::GetComponentInParent() const {
+    return m_object->GetComponentInParent<T>();
+}
 
 } // namespace Tolvane::Engine

@@ -1,5 +1,7 @@
 #pragma once
 
+// Time: the frame clock game code reads.
+
 #include <cstdint>
 
 namespace Tolvane::Engine {

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <vector>
+// Transform: position, rotation and scale relative to the parent.
 
 #include "engine/core/MathTypes.h"
+
+#include <vector>
 
 namespace Tolvane::Engine {
 

@@ -1,14 +1,16 @@
 #pragma once
 
+// Dependency container: bindings, injection and template instantiation.
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/di/TypeKey.h"
+
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/core/Object.h"
-#include "engine/core/Scene.h"
-#include "engine/di/TypeKey.h"
 
 namespace Tolvane::Engine {
 
@@ -90,9 +92,11 @@ public:
     // Builds a template through the container: the builder fills a dormant
     // root, the tree is injected, then spawned (Awake runs after injection).
     using TemplateBuilder = std::function<void(SceneObject& root, Container& container)>;
-    SceneObject& Instantiate(const std::string& name, const TemplateBuilder& builder, SceneObject* parent = nullptr);
-    SceneObject& Instantiate(const std::string& name, const TemplateBuilder& builder, const Vector3& worldPosition,
-                             const Quaternion& worldRotation, SceneObject* parent);
+    SceneObject& Instantiate(const std::string& name, const TemplateBuilder& builder,
+                             SceneObject* parent = nullptr);
+    SceneObject& Instantiate(const std::string& name, const TemplateBuilder& builder,
+                             const Vector3& worldPosition, const Quaternion& worldRotation,
+                             SceneObject* parent);
 
 private:
     void AddBinding(TypeKey key, const std::string& name, Object& instance, bool unique);
@@ -105,10 +109,10 @@ private:
 } // namespace Tolvane::Engine
 
 // Declares BindSelf for a bound class: its own type plus the interfaces listed.
-#define TOLVANE_BINDABLE(ClassName, ...)                                                                             \
-public:                                                                                                              \
-    void BindSelf(::Tolvane::Engine::Container& container) override {                                                \
-        container.BindAs<ClassName __VA_OPT__(, ) __VA_ARGS__>(*this);                                               \
-    }                                                                                                                \
-                                                                                                                     \
+#define TOLVANE_BINDABLE(ClassName, ...)                                                                     \
+public:                                                                                                      \
+    void BindSelf(::Tolvane::Engine::Container& container) override {                                        \
+        container.BindAs<ClassName __VA_OPT__(, ) __VA_ARGS__>(*this);                                       \
+    }                                                                                                        \
+                                                                                                             \
 private:

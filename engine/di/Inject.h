@@ -1,11 +1,13 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
+// Inject<T>: a reference member the container fills.
 
 #include "engine/core/Component.h"
 #include "engine/di/Container.h"
 #include "engine/di/TypeKey.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace Tolvane::Engine {
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// Signal bus: typed signals fired synchronously to their subscribers.
+
+#include "engine/core/Object.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,8 +11,6 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/core/Object.h"
 
 namespace Tolvane::Engine {
 
@@ -36,8 +38,10 @@ public:
     template <class S> Token Subscribe(std::function<void(const S&)> handler, const void* key = nullptr) {
         Channel& channel = DeclaredChannel<S>();
         const Token token = ++m_nextToken;
-        channel.subscribers.push_back(std::make_shared<Subscriber>(Subscriber{
-            token, key, [h = std::move(handler)](const void* signal) { h(*static_cast<const S*>(signal)); }}));
+        channel.subscribers.push_back(
+            std::make_shared<Subscriber>(Subscriber{token, key, [h = std::move(handler)](const void* signal) {
+                                                        h(*static_cast<const S*>(signal));
+                                                    }}));
         return token;
     }
     template <class S> bool TryUnsubscribe(Token token) {

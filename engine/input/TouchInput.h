@@ -1,5 +1,7 @@
 #pragma once
 
+// Touch input: the primary touch (the mouse on the desktop) and its axes.
+
 #include "engine/core/MathTypes.h"
 
 namespace Tolvane::Engine {

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <optional>
+// Box colliders and ray casts against them.
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+
+#include <optional>
 
 namespace Tolvane::Engine {
 
@@ -32,10 +34,11 @@ class Scene;
 
 struct Physics {
     // The nearest active, enabled, non-trigger collider the ray hits.
-    static std::optional<RaycastHit> Raycast(const Scene& scene, const Vector3& origin, const Vector3& direction,
-                                             float maxDistance = 1000.0f);
+    static std::optional<RaycastHit> Raycast(const Scene& scene, const Vector3& origin,
+                                             const Vector3& direction, float maxDistance = 1000.0f);
     // Ray against one box; distance along the (normalised) ray, if it hits.
-    static std::optional<float> IntersectBox(const BoxCollider& box, const Vector3& origin, const Vector3& direction);
+    static std::optional<float> IntersectBox(const BoxCollider& box, const Vector3& origin,
+                                             const Vector3& direction);
 };
 
 } // namespace Tolvane::Engine

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <functional>
+// Tap dispatcher: taps of the primary touch delivered to colliders.
 
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Scene.h"
 #include "engine/input/TouchInput.h"
 #include "engine/physics/BoxCollider.h"
+
+#include <functional>
 
 namespace Tolvane::Engine {
 

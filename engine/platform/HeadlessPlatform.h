@@ -1,10 +1,12 @@
 #pragma once
 
-#include <deque>
+// Headless platform: the scene on a simulated clock with injected input.
 
 #include "engine/core/MathTypes.h"
 #include "engine/core/Scene.h"
 #include "engine/input/TouchInput.h"
+
+#include <deque>
 
 namespace Tolvane::Engine {
 

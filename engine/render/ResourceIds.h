@@ -1,5 +1,7 @@
 #pragma once
 
+// Resource ids: creation-order ids that make batching deterministic.
+
 #include <cstdint>
 
 namespace Tolvane::Engine::Render {

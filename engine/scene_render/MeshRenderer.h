@@ -1,10 +1,12 @@
 #pragma once
 
-#include <memory>
+// Mesh renderer component: a mesh and material drawn at its object's pose.
 
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+
+#include <memory>
 
 namespace Tolvane::Engine {
 

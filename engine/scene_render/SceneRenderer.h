@@ -1,5 +1,7 @@
 #pragma once
 
+// Scene renderer: the scene's mesh renderers collected into a draw list.
+
 #include "engine/core/Scene.h"
 #include "engine/render/DrawList.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Clock service and the tick date form the save file uses.
+
 #include <compare>
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Crypto services on OpenSSL: digests, triple DES, hex.
+
 #include <array>
 #include <cstdint>
 #include <span>

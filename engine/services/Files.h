@@ -1,5 +1,7 @@
 #pragma once
 
+// File services: the data folders, whole-file reads and safe replaces.
+
 #include <filesystem>
 #include <functional>
 #include <optional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// JSON documents (insertion-ordered) and their errors.
+
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <stdexcept>

@@ -1,5 +1,7 @@
 #pragma once
 
+// UTF-8 validation.
+
 #include <string_view>
 
 namespace Tolvane::Engine {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Easing curves: the Penner family plus Linear.
+
 #include "engine/core/EnumInfo.h"
 
 #include <functional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Catmull-Rom paths sampled by arc length, for path tweens.
+
 #include "engine/core/MathTypes.h"
 
 #include <vector>

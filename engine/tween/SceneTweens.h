@@ -1,5 +1,7 @@
 #pragma once
 
+// Installs a tween engine as a scene service, updated by the frame loop.
+
 namespace Tolvane::Engine {
 class Scene;
 }

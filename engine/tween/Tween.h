@@ -1,5 +1,7 @@
 #pragma once
 
+// Tween and Sequence handles: the public side of running tweens.
+
 #include "engine/core/LifeToken.h"
 #include "engine/tween/Ease.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Tween engine: creates, updates and kills tweens.
+
 #include "engine/core/MathTypes.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Ease.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// UI canvases, canvas groups and rect masks.
+
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// UI pointer events and the handler interfaces.
+
 #include "engine/core/MathTypes.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/SceneObject.h"

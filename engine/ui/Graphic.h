@@ -1,5 +1,7 @@
 #pragma once
 
+// UI graphics: materials, vertices and the images that draw them.
+
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// UI layout: layout elements, groups and rebuilds.
+
 #include "engine/core/Component.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// RectTransform: anchors, pivot, position and size of a UI element.
+
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/ui/UITypes.h"

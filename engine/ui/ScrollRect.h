@@ -1,5 +1,7 @@
 #pragma once
 
+// Scroll views and scrollbars.
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/ObjectRef.h"

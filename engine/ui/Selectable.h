@@ -1,5 +1,7 @@
 #pragma once
 
+// UI widgets the player operates: buttons, toggles, sliders.
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/ObjectRef.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Sprites: texture regions with borders for 9-slicing.
+
 #include "engine/render/Texture.h"
 #include "engine/ui/UITypes.h"
 

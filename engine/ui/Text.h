@@ -1,5 +1,7 @@
 #pragma once
 
+// Text: rich-text labels.
+
 #include "engine/ui/Graphic.h"
 #include "engine/ui/font/TextLayout.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// UI system: a scene's canvases, layout, pointer routing and draw list.
+
 #include "engine/core/ObjectRef.h"
 #include "engine/input/TouchInput.h"
 #include "engine/ui/Canvas.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Data controller: owner of the player's persistent state.
+
 #include "engine/core/Event.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Files.h"

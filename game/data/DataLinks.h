@@ -1,5 +1,7 @@
 #pragma once
 
+// What the data controller needs from other controllers and configs.
+
 #include "game/frame/Enums.h"
 
 // What the data controller needs from controllers and configs that are built on

@@ -1,5 +1,7 @@
 #pragma once
 
+// The player's saved record.
+
 #include "engine/services/Clock.h"
 #include "game/frame/Enums.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The saved record as JSON.
+
 #include "engine/services/Json.h"
 #include "game/data/GameData.h"
 

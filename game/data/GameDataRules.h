@@ -1,5 +1,7 @@
 #pragma once
 
+// Rules that build and advance the saved record.
+
 #include "engine/services/Clock.h"
 #include "game/data/GameData.h"
 

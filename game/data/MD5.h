@@ -1,5 +1,7 @@
 #pragma once
 
+// The save file cipher (triple DES keyed by an MD5 digest, Base64 outside).
+
 #include <string>
 #include <string_view>
 

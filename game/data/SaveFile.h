@@ -1,5 +1,7 @@
 #pragma once
 
+// The save file: reading and writing the record safely.
+
 #include "engine/services/Clock.h"
 #include "engine/services/Files.h"
 #include "game/data/GameData.h"

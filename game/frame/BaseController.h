@@ -1,5 +1,7 @@
 #pragma once
 
+// Base of every long-lived controller.
+
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/di/Container.h"

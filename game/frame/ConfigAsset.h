@@ -1,5 +1,7 @@
 #pragma once
 
+// Base of the authored, read-only config objects.
+
 #include "engine/core/Object.h"
 #include "engine/di/Container.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Game config: start-up switches.
+
 #include "game/frame/ConfigAsset.h"
 
 namespace Tolvane::Scripts::Configs {

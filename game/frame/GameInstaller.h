@@ -1,11 +1,13 @@
 #pragma once
 
-#include <memory>
-#include <vector>
+// Game installer: the composition root that binds controllers and configs.
 
 #include "engine/core/Component.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
+
+#include <memory>
+#include <vector>
 
 namespace Tolvane::Scripts {
 namespace Controllers {

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <string>
+// Log controller: formats the game's log lines.
 
 #include "engine/core/MathTypes.h"
 #include "game/frame/BaseController.h"
 
+#include <string>
 
 namespace Tolvane::Engine {
 class SceneObject;
@@ -16,7 +17,8 @@ namespace Tolvane::Scripts::Controllers {
 class LogController : public BaseController {
     TOLVANE_BINDABLE(LogController)
 public:
-    void Log(const std::string& message, Engine::Color color, const Engine::SceneObject* context = nullptr) const;
+    void Log(const std::string& message, Engine::Color color,
+             const Engine::SceneObject* context = nullptr) const;
     void Log(const std::string& message, const std::string& logClassType, Engine::Color color,
              const Engine::SceneObject* context = nullptr) const;
     void LogWarning(const std::string& message, const std::string& logClassType, Engine::Color color,
@@ -25,7 +27,8 @@ public:
     // "<b><color=#RRGGBBAA>" + message + "</color></b>"
     static std::string FormatUntagged(const std::string& message, Engine::Color color);
     // "<b><color=#RRGGBBAA>[" + tag + "]</color></b> " + message
-    static std::string FormatTagged(const std::string& message, const std::string& logClassType, Engine::Color color);
+    static std::string FormatTagged(const std::string& message, const std::string& logClassType,
+                                    Engine::Color color);
     // Eight upper-case hex digits, red, green, blue, alpha; each channel × 255, truncated.
     static std::string ColorHex(Engine::Color color);
 };

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <cstdint>
+// The game's signals.
 
 #include "game/frame/Enums.h"
+
+#include <cstdint>
 
 // Plain signal records. A new value is made for every firing.
 namespace Tolvane::Scripts::Signals {

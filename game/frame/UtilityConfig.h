@@ -1,10 +1,12 @@
 #pragma once
 
-#include <map>
-#include <string>
+// Utility config: object templates instantiated at run time.
 
 #include "engine/di/Container.h"
 #include "game/frame/ConfigAsset.h"
+
+#include <map>
+#include <string>
 
 namespace Tolvane::Scripts::Configs {
 

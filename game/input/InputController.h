@@ -1,11 +1,13 @@
 #pragma once
 
-#include <optional>
+// Input controller: swipes of the primary touch.
 
 #include "engine/core/Event.h"
 #include "engine/core/MathTypes.h"
 #include "game/frame/BaseController.h"
 #include "game/frame/Enums.h"
+
+#include <optional>
 
 namespace Tolvane::Scripts::Controllers {
 

@@ -7,7 +7,7 @@
 #include "game/ui/UIName.h"
 #include "game/ui/panels/SharedPanels.h"
 
-namespace Tolvane::Game {
+namespace Tolvane::Scripts::Main {
 
 using namespace Tolvane::Scripts;
 
@@ -71,4 +71,4 @@ void BackAction::AskToQuit() {
     }
 }
 
-} // namespace Tolvane::Game
+} // namespace Tolvane::Scripts::Main

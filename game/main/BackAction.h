@@ -3,7 +3,7 @@
 
 #include "game/main/GameRuntime.h"
 
-namespace Tolvane::Game {
+namespace Tolvane::Scripts::Main {
 
 // In order: the topmost dialog closes; else the screen's return button is
 // pressed; else, on the map, the game asks whether to quit.
@@ -24,4 +24,4 @@ private:
     bool m_quitRequested = false;
 };
 
-} // namespace Tolvane::Game
+} // namespace Tolvane::Scripts::Main

@@ -55,7 +55,7 @@
 #include "game/frame/states/GameStates.h"
 #include "game/frame/states/StateGraph.h"
 
-namespace Tolvane::Game {
+namespace Tolvane::Scripts::Main {
 
 using namespace Tolvane::Scripts;
 
@@ -382,4 +382,4 @@ void GameRuntime::SetUpContinuePlay() {
     });
 }
 
-} // namespace Tolvane::Game
+} // namespace Tolvane::Scripts::Main

@@ -53,7 +53,7 @@ namespace Tolvane::Scripts::Controllers {
 class StateController;
 }
 
-namespace Tolvane::Game {
+namespace Tolvane::Scripts::Main {
 
 // How the desktop runner starts the game. These switches belong to the
 // runner; the game itself takes its configuration from authored data.
@@ -166,4 +166,4 @@ private:
     void SetUpContinuePlay();
 };
 
-} // namespace Tolvane::Game
+} // namespace Tolvane::Scripts::Main

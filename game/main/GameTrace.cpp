@@ -12,7 +12,7 @@
 #include "game/presentation/audio/AudioController.h"
 #include "game/ui/UIController.h"
 
-namespace Tolvane::Game {
+namespace Tolvane::Scripts::Main {
 
 using namespace Tolvane::Scripts;
 
@@ -96,4 +96,4 @@ void GameTrace::Write(const std::string& event, nlohmann::ordered_json fields) {
     m_out.flush();
 }
 
-} // namespace Tolvane::Game
+} // namespace Tolvane::Scripts::Main

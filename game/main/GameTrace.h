@@ -9,7 +9,7 @@
 
 #include "game/main/GameRuntime.h"
 
-namespace Tolvane::Game {
+namespace Tolvane::Scripts::Main {
 
 // One line per event, each with the game time "t" (seconds) and "event":
 //   state    {from, to}                    the graph entered a state
@@ -35,4 +35,4 @@ private:
     std::function<void()> m_unsubscribe;
 };
 
-} // namespace Tolvane::Game
+} // namespace Tolvane::Scripts::Main

@@ -9,7 +9,7 @@
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/looks/GridLooks.h"
 
-namespace Tolvane::Game {
+namespace Tolvane::Scripts::Main {
 
 namespace {
 Engine::CameraComponent* FindMainCamera(GameRuntime& runtime) {
@@ -90,4 +90,4 @@ void GameView::Render(Engine::Render::Renderer& renderer) {
     renderer.EndFrame();
 }
 
-} // namespace Tolvane::Game
+} // namespace Tolvane::Scripts::Main

@@ -14,7 +14,7 @@ namespace Tolvane::Engine::UI::Gles {
 class UIRenderer;
 }
 
-namespace Tolvane::Game {
+namespace Tolvane::Scripts::Main {
 
 // What the player sees and touches of the game scene: it draws the scene
 // through the main camera, feeds the touch into the game and turns taps on the
@@ -54,4 +54,4 @@ private:
     double m_beltClock = 0.0;
 };
 
-} // namespace Tolvane::Game
+} // namespace Tolvane::Scripts::Main

@@ -19,7 +19,7 @@
 #include "game/levels/play/LevelObject.h"
 #include "game/levels/play/MainGameController.h"
 
-namespace Tolvane::Game {
+namespace Tolvane::Scripts::Main {
 
 using Scripts::Controllers::MainGameController;
 
@@ -176,4 +176,4 @@ std::vector<SettledObject> LevelPlayer::Objects() const {
     return objects;
 }
 
-} // namespace Tolvane::Game
+} // namespace Tolvane::Scripts::Main

@@ -13,7 +13,7 @@ namespace Tolvane::Engine {
 class HeadlessPlatform;
 }
 
-namespace Tolvane::Game {
+namespace Tolvane::Scripts::Main {
 
 // Taps the first tappable, visible object of the cell of the current level;
 // false when there is no level, the cell is missing or holds nothing tappable.
@@ -61,4 +61,4 @@ private:
     bool m_completed = false;
 };
 
-} // namespace Tolvane::Game
+} // namespace Tolvane::Scripts::Main

@@ -14,7 +14,7 @@
 #include "game/main/LevelPlayer.h"
 #include "game/ui/UIName.h"
 
-namespace Tolvane::Game {
+namespace Tolvane::Scripts::Main {
 
 using namespace Tolvane::Scripts;
 
@@ -190,7 +190,7 @@ void ScriptDriver::TapCell(const std::string& cell) {
     if (!tap) {
         throw StepError{"expects a cell as L:R:C, e.g. 0:1:2"};
     }
-    if (!Game::TapCell(m_runtime, *tap)) {
+    if (!Scripts::Main::TapCell(m_runtime, *tap)) {
         throw StepError{"nothing tappable in cell " + cell};
     }
     m_platform.StepFrame();
@@ -221,4 +221,4 @@ std::vector<std::string> ScriptDriver::ClickableNames() {
     return names;
 }
 
-} // namespace Tolvane::Game
+} // namespace Tolvane::Scripts::Main

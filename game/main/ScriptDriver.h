@@ -15,7 +15,7 @@ namespace Tolvane::Engine {
 class HeadlessPlatform;
 }
 
-namespace Tolvane::Game {
+namespace Tolvane::Scripts::Main {
 
 class GameTrace;
 
@@ -68,4 +68,4 @@ private:
     BackAction m_back;
 };
 
-} // namespace Tolvane::Game
+} // namespace Tolvane::Scripts::Main

@@ -1,5 +1,7 @@
 #pragma once
 
+// Helpers on UI rectangles.
+
 #include "engine/core/Component.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"

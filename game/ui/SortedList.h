@@ -1,5 +1,7 @@
 #pragma once
 
+// Sorted list: a list kept in a comparer's order.
+
 #include <cstddef>
 #include <memory>
 #include <vector>

@@ -1,5 +1,7 @@
 #pragma once
 
+// UI controller: the panel manager.
+
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Event.h"
 #include "engine/core/SceneObject.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// UI element: the show and hide contract of panels and their parts.
+
 #include "engine/core/Component.h"
 
 #include <functional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// UI panel: base of every screen, dialog and overlay.
+
 #include "engine/core/ObjectRef.h"
 #include "engine/di/Inject.h"
 #include "engine/ui/Canvas.h"

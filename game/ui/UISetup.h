@@ -1,5 +1,7 @@
 #pragma once
 
+// UI setup: the game's screen canvases.
+
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
+// Small utilities: roman numerals, camel-case splitting, random picks.
 
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Tolvane::Scripts::Utils {
 
@@ -31,7 +33,8 @@ struct EtcUtils {
 
     // `take` elements chosen uniformly without repetition, in the collection's
     // order (selection sampling); every element when take ≥ the size.
-    template <class T> static std::vector<T> TakeRandomCount(const std::vector<T>& collection, int take, std::uint32_t seed) {
+    template <class T>
+    static std::vector<T> TakeRandomCount(const std::vector<T>& collection, int take, std::uint32_t seed) {
         std::vector<T> result;
         Engine::Random random(seed);
         int needed = take;
@@ -54,7 +57,9 @@ struct EtcUtils {
     }
 
     // Sets the render layer of the object and of all its descendants, depth first.
-    static void SetLayerRecursively(Engine::SceneObject& object, int layer) { object.SetLayerRecursively(layer); }
+    static void SetLayerRecursively(Engine::SceneObject& object, int layer) {
+        object.SetLayerRecursively(layer);
+    }
 };
 
 } // namespace Tolvane::Scripts::Utils

@@ -1,6 +1,8 @@
 // Ranges: draw ranges and the weighted lists built on them.
 #pragma once
 
+// Weighted ranges: draw ranges of weighted list entries.
+
 #include <cstdint>
 #include <vector>
 

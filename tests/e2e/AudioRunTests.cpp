@@ -1,12 +1,6 @@
 // Whole runs with sound, mixed on the frame clock and written to a WAV file:
 // what a player would hear.
 
-#include <gtest/gtest.h>
-
-#include "tests/e2e/Fixtures.h"
-
-#include <filesystem>
-
 #include "engine/audio/Analysis.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavFile.h"
@@ -17,30 +11,35 @@
 #include "game/levels/play/LevelObject.h"
 #include "game/levels/play/MainGameController.h"
 #include "game/main/GameRuntime.h"
+#include "tests/e2e/Fixtures.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 using namespace Tolvane;
 
 namespace {
 
-
 struct SoundRun {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("tolvane-audio-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("tolvane-audio-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string wav = (folder / "run.wav").string();
-    std::unique_ptr<Game::GameRuntime> runtime;
+    std::unique_ptr<Scripts::Main::GameRuntime> runtime;
     std::unique_ptr<Engine::HeadlessPlatform> platform;
 
     SoundRun() {
         std::filesystem::create_directories(folder);
-        Game::GameOptions options;
+        Scripts::Main::GameOptions options;
         options.sound = true;
         options.audioOut = wav;
         options.dataDir = folder / "save";
         options.fixedClockTicks = 638'000'000'000'000'000LL;
-        runtime = std::make_unique<Game::GameRuntime>(options);
+        runtime = std::make_unique<Scripts::Main::GameRuntime>(options);
         runtime->Logger().SetEcho(false);
-        Scripts::Levels::FillLevelsConfigWithLevel(runtime->Levels(), Testing::ParseFixture(Testing::kOnePush));
+        Scripts::Levels::FillLevelsConfigWithLevel(
+            runtime->Levels(), Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
         runtime->Boot();
         platform = std::make_unique<Engine::HeadlessPlatform>(runtime->Scene());
     }
@@ -77,8 +76,10 @@ TEST(AudioRun, APistonTapIsAudibleInTheCapture) {
     run.platform->StepSeconds(1.5);
     const auto clip = run.Finish();
     ASSERT_TRUE(clip);
-    const float quiet = Engine::Audio::WindowRms(*clip, static_cast<float>(tapAt) - 0.5f, static_cast<float>(tapAt));
-    const float around = Engine::Audio::WindowRms(*clip, static_cast<float>(tapAt), static_cast<float>(tapAt) + 0.7f);
+    const float quiet =
+        Engine::Audio::WindowRms(*clip, static_cast<float>(tapAt) - 0.5f, static_cast<float>(tapAt));
+    const float around =
+        Engine::Audio::WindowRms(*clip, static_cast<float>(tapAt), static_cast<float>(tapAt) + 0.7f);
     EXPECT_GT(around, 0.005f) << "the piston's sounds are heard";
     EXPECT_GT(around, 4.0f * quiet + 1e-4f) << "and they stand out from the quiet before the tap";
 }

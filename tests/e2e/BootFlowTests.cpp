@@ -35,14 +35,14 @@ namespace {
 class BootFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        Game::GameOptions options;
+        Scripts::Main::GameOptions options;
         options.sound = false;
         options.stateMachine = true;
         options.dataDir = std::filesystem::temp_directory_path() / ("tolvane-boot-" + std::to_string(::getpid()));
         options.fixedClockTicks = 638'000'000'000'000'000LL;
         std::filesystem::remove_all(options.dataDir);
         m_folder = options.dataDir;
-        runtime = std::make_unique<Game::GameRuntime>(options);
+        runtime = std::make_unique<Scripts::Main::GameRuntime>(options);
         runtime->Logger().SetEcho(false);
         Levels::FillLevelsConfigWithLevel(runtime->Levels(), Testing::ParseFixture(Testing::kOnePush));
     }
@@ -57,8 +57,8 @@ protected:
         runtime->Boot();
         platform = std::make_unique<Engine::HeadlessPlatform>(runtime->Scene());
         // The view routes the touch into the interface, as the runner's does.
-        view = std::make_unique<Game::GameView>(*runtime);
-        driver = std::make_unique<Game::ScriptDriver>(*runtime, *platform, Engine::Vector2{540, 960}, nullptr);
+        view = std::make_unique<Scripts::Main::GameView>(*runtime);
+        driver = std::make_unique<Scripts::Main::ScriptDriver>(*runtime, *platform, Engine::Vector2{540, 960}, nullptr);
     }
     // Runs script lines; fails the test with the driver's message.
     void Run(const std::string& lines) {
@@ -70,10 +70,10 @@ protected:
     Controllers::MainGameController& Game() { return runtime->Controller<Controllers::MainGameController>(); }
     template <class T> T* Panel() { return runtime->Controller<Controllers::UIController>().GetPanel<T>(); }
 
-    std::unique_ptr<Game::GameRuntime> runtime;
+    std::unique_ptr<Scripts::Main::GameRuntime> runtime;
     std::unique_ptr<Engine::HeadlessPlatform> platform;
-    std::unique_ptr<Game::GameView> view;
-    std::unique_ptr<Game::ScriptDriver> driver;
+    std::unique_ptr<Scripts::Main::GameView> view;
+    std::unique_ptr<Scripts::Main::ScriptDriver> driver;
     std::filesystem::path m_folder;
 };
 
@@ -108,7 +108,7 @@ TEST_F(BootFlow, AFinishedLevelAsksForTheLevelCompleteScreenOnceAndIsSaved) {
     runtime->BootIntoLevel(0, 0);
     Start();
     std::ostringstream lines;
-    Game::GameTrace trace(*runtime, lines);
+    Scripts::Main::GameTrace trace(*runtime, lines);
     Run("until-state MainGameState 2\nwait 2\ntap-cell 0:1:0\nuntil-state LevelCompleteState 20\nwait 1\n");
     EXPECT_EQ(Panel<UI::Panels::ReturnPanel>(), nullptr);
     const std::string traced = lines.str();
@@ -138,12 +138,12 @@ TEST_F(BootFlow, TheBackKeyReturnsFromALevelThenAsksBeforeLeavingTheGame) {
     runtime->BootIntoLevel(0, 0);
     Start();
     Run("until-state MainGameState 2\nwait 1\nback\nuntil-state PlayAwaitState 1\n");
-    Game::BackAction back(*runtime);
-    EXPECT_EQ(back.Press(), Game::BackAction::Result::AskedToQuit);
+    Scripts::Main::BackAction back(*runtime);
+    EXPECT_EQ(back.Press(), Scripts::Main::BackAction::Result::AskedToQuit);
     Run("wait 0.5\n");
     EXPECT_NE(Panel<UI::Panels::ConfirmationPanel>(), nullptr);
     // Back again closes the question; the game stays.
-    EXPECT_EQ(back.Press(), Game::BackAction::Result::ClosedDialog);
+    EXPECT_EQ(back.Press(), Scripts::Main::BackAction::Result::ClosedDialog);
     EXPECT_FALSE(back.QuitRequested());
     Run("wait 0.5\n");
     // Asked again and answered yes, the game may close.

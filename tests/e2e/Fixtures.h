@@ -4,7 +4,7 @@
 
 #include "game/levels/format/LevelReader.h"
 
-namespace Tolvane::Testing {
+namespace Tolvane::Scripts::Testing {
 
 // A piston facing right, a chest, then a target: one tap on 0:1:0 delivers the chest.
 inline constexpr const char* kOnePush = R"({ "format": 1, "name": "One Push", "biome": "Plains",
@@ -46,4 +46,4 @@ inline Scripts::Levels::LevelDefinition ParseFixture(const char* json) {
     return *result.Level;
 }
 
-} // namespace Tolvane::Testing
+} // namespace Tolvane::Scripts::Testing

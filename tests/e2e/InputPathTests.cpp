@@ -1,10 +1,6 @@
 // A tap travels the whole input path: a screen point, a ray from the main
 // camera, the collider under it, and the grid object's tap handler.
 
-#include <gtest/gtest.h>
-
-#include "tests/e2e/Fixtures.h"
-
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/grid/GridObject.h"
 #include "game/levels/format/LevelReader.h"
@@ -12,13 +8,15 @@
 #include "game/levels/play/MainGameController.h"
 #include "game/main/GameView.h"
 #include "game/main/LevelPlayer.h"
+#include "tests/e2e/Fixtures.h"
+
+#include <gtest/gtest.h>
 
 using namespace Tolvane;
 
 namespace {
 
-
-Scripts::GridObjects::GridObject* Find(Game::LevelPlayer& player, const std::string& kind) {
+Scripts::GridObjects::GridObject* Find(Scripts::Main::LevelPlayer& player, const std::string& kind) {
     auto& controller = player.Runtime().Controller<Scripts::Controllers::MainGameController>();
     for (auto* object : controller.CurrentLevelObject()->GridObjectsList()) {
         if (object->ClassName() == kind) {
@@ -31,8 +29,8 @@ Scripts::GridObjects::GridObject* Find(Game::LevelPlayer& player, const std::str
 } // namespace
 
 TEST(InputPath, TappingThePistonOnScreenPushesTheChest) {
-    Game::LevelPlayer player(Testing::ParseFixture(Testing::kOnePush));
-    Game::GameView view(player.Runtime());
+    Scripts::Main::LevelPlayer player(Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
+    Scripts::Main::GameView view(player.Runtime());
     view.SetScreenSize({540, 960});
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_TRUE(player.Settle());
@@ -51,7 +49,8 @@ TEST(InputPath, TappingThePistonOnScreenPushesTheChest) {
     EXPECT_EQ(chest->GetTransform().Position(), before);
 
     // The middle of the piston's body, as the camera shows it.
-    const glm::vec3 screen = view.WorldToScreen(piston->GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.0f));
+    const glm::vec3 screen =
+        view.WorldToScreen(piston->GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.0f));
     ASSERT_GT(screen.z, 0.0f) << "the piston is in front of the camera";
     player.Platform().InjectTap({screen.x, screen.y});
     player.Platform().StepFrames(2);

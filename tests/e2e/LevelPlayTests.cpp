@@ -35,7 +35,7 @@ const char* kTwoTargets = R"({ "format": 1, "name": "Two", "biome": "Plains",
 } // namespace
 
 TEST(LevelPlay, APistonTapDeliversTheChestAndCompletesTheLevel) {
-    Game::LevelPlayer player(Testing::ParseFixture(Testing::kOnePush));
+    Scripts::Main::LevelPlayer player(Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_TRUE(player.Settle());
     EXPECT_FALSE(player.IsComplete());
@@ -52,7 +52,7 @@ TEST(LevelPlay, APistonTapDeliversTheChestAndCompletesTheLevel) {
 }
 
 TEST(LevelPlay, TapsOnNothingTappableAreNotApplied) {
-    Game::LevelPlayer player(Testing::ParseFixture(Testing::kOnePush));
+    Scripts::Main::LevelPlayer player(Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
     ASSERT_TRUE(player.WaitUntilPlaying());
     EXPECT_FALSE(player.Tap({0, 1, 1})) << "a chest takes no taps";
     EXPECT_FALSE(player.Tap({0, 9, 9})) << "no such cell";
@@ -60,7 +60,7 @@ TEST(LevelPlay, TapsOnNothingTappableAreNotApplied) {
 }
 
 TEST(LevelPlay, BothTargetsAreNeeded) {
-    Game::LevelPlayer player(Testing::ParseFixture(kTwoTargets));
+    Scripts::Main::LevelPlayer player(Scripts::Testing::ParseFixture(kTwoTargets));
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_TRUE(player.Settle());
     player.Tap({0, 0, 0});
@@ -75,7 +75,7 @@ TEST(LevelPlay, BothTargetsAreNeeded) {
 }
 
 TEST(LevelPlay, TheTimerStartsAtTheNextToLastAppearance) {
-    Game::LevelPlayer player(Testing::ParseFixture(Testing::kOnePush));
+    Scripts::Main::LevelPlayer player(Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
     auto& controller = player.Runtime().Controller<Scripts::Controllers::MainGameController>();
     // A finished appearance leaves the scale at exactly 1 (the ease overshoots before that).
     int finishedWhenTimerStarted = -1;
@@ -100,7 +100,7 @@ TEST(LevelPlay, TheTimerStartsAtTheNextToLastAppearance) {
 namespace {
 
 // Plays the one-push level to completion.
-void CompleteOnePush(Game::LevelPlayer& player) {
+void CompleteOnePush(Scripts::Main::LevelPlayer& player) {
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_TRUE(player.Settle());
     ASSERT_TRUE(player.Tap({0, 1, 0}));
@@ -108,7 +108,7 @@ void CompleteOnePush(Game::LevelPlayer& player) {
     ASSERT_TRUE(player.IsComplete());
 }
 
-int BasicChests(Game::GameRuntime& runtime) {
+int BasicChests(Scripts::Main::GameRuntime& runtime) {
     return runtime.Controller<Scripts::Controllers::Data::DataController>().GetChestCount(
         Scripts::Enums::ChestType::Basic);
 }
@@ -116,8 +116,8 @@ int BasicChests(Game::GameRuntime& runtime) {
 } // namespace
 
 TEST(LevelPlay, AReplayPaysNoChestsButStillRecordsTheTime) {
-    auto level = Testing::ParseFixture(Testing::kOnePush);
-    Game::LevelPlayer player(level);
+    auto level = Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush);
+    Scripts::Main::LevelPlayer player(level);
     auto& runtime = player.Runtime();
     auto& controller = runtime.Controller<Scripts::Controllers::MainGameController>();
     // The player's level pays two basic chests the first time.
@@ -152,7 +152,7 @@ TEST(LevelPlay, AReplayPaysNoChestsButStillRecordsTheTime) {
 }
 
 TEST(LevelPlay, ResetTakesTheLevelDownAndBuildsItAnew) {
-    Game::LevelPlayer player(Testing::ParseFixture(Testing::kOnePush));
+    Scripts::Main::LevelPlayer player(Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
     auto& controller = player.Runtime().Controller<Scripts::Controllers::MainGameController>();
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_TRUE(player.Settle());
@@ -181,7 +181,7 @@ TEST(LevelPlay, ResetTakesTheLevelDownAndBuildsItAnew) {
 }
 
 TEST(LevelPlay, LeavingDestroysTheWholeLevel) {
-    Game::LevelPlayer player(Testing::ParseFixture(Testing::kOnePush));
+    Scripts::Main::LevelPlayer player(Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
     auto& controller = player.Runtime().Controller<Scripts::Controllers::MainGameController>();
     auto& scene = player.Runtime().Scene();
     const size_t before = scene.ObjectCount();
@@ -196,18 +196,18 @@ TEST(LevelPlay, LeavingDestroysTheWholeLevel) {
 }
 
 TEST(LevelPlay, InContinuedPlayAFinishedLevelIsFollowedByTheNextOne) {
-    Game::GameOptions options;
+    Scripts::Main::GameOptions options;
     options.sound = false;
     options.stateMachine = true;
     options.continuePlay = true;
     options.dataDir = std::filesystem::temp_directory_path() / ("tolvane-advance-" + std::to_string(::getpid()));
     options.fixedClockTicks = 638'000'000'000'000'000LL;
     {
-        Game::GameRuntime runtime(options);
+        Scripts::Main::GameRuntime runtime(options);
         runtime.Logger().SetEcho(false);
         // A catalogue of two copies of the level, made before the save is created.
         Scripts::Levels::FillLevelsConfigWithLevel(runtime.Levels(),
-                                                   Testing::ParseFixture(Testing::kOnePush));
+                                                   Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
         auto& chapter = runtime.Levels().GameChaptersList[0];
         chapter.GameLevelsList.push_back(chapter.GameLevelsList[0]);
         runtime.Boot();

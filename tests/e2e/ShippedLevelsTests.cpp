@@ -46,7 +46,7 @@ TEST(ShippedLevels, TheCatalogueHasThirtyLevels) {
 TEST_P(ShippedLevel, StoredSolutionCompletesTheLevelInTheGame) {
     const auto level = Levels::ReadLevelFile(GetParam());
     ASSERT_TRUE(level.Solution.has_value()) << GetParam() << " has no stored solution";
-    Game::LevelPlayer player(level);
+    Scripts::Main::LevelPlayer player(level);
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_TRUE(player.Settle());
     for (const auto& tap : *level.Solution) {
@@ -66,7 +66,7 @@ TEST_P(ShippedLevel, RandomTapsLeaveTheGameWhereTheModelSaysTheyDo) {
     constexpr int kSequences = 3;
     constexpr int kTaps = 8;
     for (int sequence = 0; sequence < kSequences; ++sequence) {
-        Game::LevelPlayer player(level);
+        Scripts::Main::LevelPlayer player(level);
         ASSERT_TRUE(player.WaitUntilPlaying());
         ASSERT_TRUE(player.Settle());
         Levels::ModelState state = model.InitialState();

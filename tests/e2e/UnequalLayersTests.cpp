@@ -15,8 +15,8 @@ namespace Tolvane::Scripts {
 namespace {
 
 TEST(UnequalLayers, TheGameAndTheRulesModelAgreeTapByTap) {
-    const Levels::LevelDefinition level = Tolvane::Testing::ParseFixture(Tolvane::Testing::kUnequalLayers);
-    Game::LevelPlayer player(level);
+    const Levels::LevelDefinition level = Tolvane::Scripts::Testing::ParseFixture(Tolvane::Scripts::Testing::kUnequalLayers);
+    Scripts::Main::LevelPlayer player(level);
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_TRUE(player.Settle());
     const GridObjects::LevelGrid* grid =
@@ -40,7 +40,7 @@ TEST(UnequalLayers, TheGameAndTheRulesModelAgreeTapByTap) {
     }
     EXPECT_TRUE(player.IsComplete());
     ASSERT_EQ(falls.frames.size(), 1u);
-    EXPECT_TRUE(Testing::IsModelFall(falls.frames[0], Tolvane::Testing::kUnequalLayersDropSpeed))
+    EXPECT_TRUE(Testing::IsModelFall(falls.frames[0], Tolvane::Scripts::Testing::kUnequalLayersDropSpeed))
         << falls.frames[0] << " frames";
 }
 

@@ -1,5 +1,5 @@
 #include "OffscreenSupport.h"
-#include "engine/render/art/PreviewScene.h"
+#include "game/presentation/looks/PreviewScene.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +9,8 @@
 
 namespace Tolvane::Engine::Render::Testing {
 namespace {
+
+namespace Looks = Scripts::Presentation::Looks;
 
 glm::mat4 At(glm::vec3 p, float scale = 1.0f) {
     return glm::scale(glm::translate(glm::mat4(1.0f), p), glm::vec3(scale));
@@ -54,18 +56,18 @@ void SaveForReview(const char* name, const Image& image) {
 using GlesRendererTest = OffscreenTest;
 
 TEST_F(GlesRendererTest, ALevelRendersAFullFrameAndTheSameFrameTwiceGivesTheSameBytes) {
-    Art::ArtLibrary art;
+    Looks::ArtLibrary art;
     DrawList list;
-    Art::BuildPreviewLevel(art, list);
+    Looks::BuildPreviewLevel(art, list);
     Material sky(ShaderKind::Skybox);
     sky.SetColor(ShaderProperty::Color, {0.3f, 0.5f, 0.9f, 1});
     sky.SetColor(ShaderProperty::Color2, {0.8f, 0.9f, 1.0f, 1});
-    RenderSettings settings = Art::PreviewSettings();
+    RenderSettings settings = Looks::PreviewSettings();
     settings.skybox = &sky;
     settings.shadows.enabled = true;
     settings.glow.enabled = true;
     settings.fog.enabled = true;
-    const Camera cam = Art::PreviewCamera(kSize);
+    const Camera cam = Looks::PreviewCamera(kSize);
 
     const Image first = Draw(cam, list, settings);
     SaveForReview("level", first);
@@ -97,28 +99,28 @@ TEST_F(GlesRendererTest, ALevelRendersAFullFrameAndTheSameFrameTwiceGivesTheSame
 }
 
 TEST_F(GlesRendererTest, EveryBlockKindShowsItsOwnColoursWhereItStands) {
-    Art::ArtLibrary art;
+    Looks::ArtLibrary art;
     DrawList list;
-    Art::BuildBlockGallery(art, list);
-    Camera cam = Art::PreviewCamera(kSize, 12.0f);
+    Looks::BuildBlockGallery(art, list);
+    Camera cam = Looks::PreviewCamera(kSize, 12.0f);
     cam.clearColor = {0, 0, 0, 1};
     cam.clear = ClearMode::SolidColor;
-    const RenderSettings settings = Art::PreviewSettings();
+    const RenderSettings settings = Looks::PreviewSettings();
     const Image img = Draw(cam, list, settings);
     SaveForReview("blocks", img);
     // The light on a top face: sky ambient plus the sun at its angle.
     const glm::vec3 light = settings.ambient.sky + settings.sun.color * settings.sun.intensity *
                                                        -glm::normalize(settings.sun.direction).y;
-    ASSERT_EQ(list.Size(), Art::AllBlockArts().size());
+    ASSERT_EQ(list.Size(), Looks::AllBlockArts().size());
     for (std::size_t i = 0; i < list.Size(); ++i) {
-        const Art::BlockArt kind = Art::AllBlockArts()[i];
-        const Art::BlockFaces faces = Art::PaintBlockFaces(kind);
+        const Looks::BlockArt kind = Looks::AllBlockArts()[i];
+        const Looks::BlockFaces faces = Looks::PaintBlockFaces(kind);
         glm::vec3 texture(0.0f);
         for (const Rgba8 c : faces.top.Pixels()) {
             texture += glm::vec3(c.r, c.g, c.b) / 255.0f;
         }
         texture /= static_cast<float>(faces.top.Pixels().size());
-        const Art::BlockLook look = Art::BlockLookOf(kind);
+        const Looks::BlockLook look = Looks::BlockLookOf(kind);
         const glm::vec3 expected =
             glm::min(texture * light + glm::vec3(look.emission), glm::vec3(1.0f)) * 255.0f;
         // Average a small patch in the middle of the top face.
@@ -131,7 +133,7 @@ TEST_F(GlesRendererTest, EveryBlockKindShowsItsOwnColoursWhereItStands) {
                 shown += glm::vec3(p[0], p[1], p[2]) / 25.0f;
             }
         }
-        EXPECT_LT(glm::distance(shown, expected), 32.0f) << Art::BlockArtName(kind);
+        EXPECT_LT(glm::distance(shown, expected), 32.0f) << Looks::BlockArtName(kind);
     }
 }
 

@@ -1,8 +1,6 @@
 // A shipped level drawn by the game itself, through the main camera, on the
 // real renderer (offscreen): what a player sees when the level has appeared.
 
-#include <gtest/gtest.h>
-
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/Image.h"
 #include "game/grid/GridObject.h"
@@ -12,6 +10,8 @@
 #include "game/main/GameView.h"
 #include "game/main/LevelPlayer.h"
 #include "tests/render/OffscreenSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace Tolvane;
 using namespace Tolvane::Engine::Render::Testing;
@@ -24,7 +24,7 @@ protected:
     static constexpr glm::ivec2 kScreen = kSize;
 
     // Plays the level until it has appeared and settled, then draws it.
-    Engine::Render::Image DrawLevel(Game::LevelPlayer& player, Game::GameView& view) {
+    Engine::Render::Image DrawLevel(Scripts::Main::LevelPlayer& player, Scripts::Main::GameView& view) {
         view.SetScreenSize(kScreen);
         EXPECT_TRUE(player.WaitUntilPlaying());
         EXPECT_TRUE(player.Settle());
@@ -32,7 +32,8 @@ protected:
         return renderer->CaptureScreen();
     }
 
-    static Scripts::GridObjects::GridObject* Find(Game::LevelPlayer& player, const std::string& kind) {
+    static Scripts::GridObjects::GridObject* Find(Scripts::Main::LevelPlayer& player,
+                                                  const std::string& kind) {
         auto& controller = player.Runtime().Controller<Scripts::Controllers::MainGameController>();
         for (auto* object : controller.CurrentLevelObject()->GridObjectsList()) {
             if (object->ClassName() == kind) {
@@ -52,11 +53,12 @@ protected:
 };
 
 Scripts::Levels::LevelDefinition FirstLevel() {
-    return Scripts::Levels::ReadLevelFile(std::filesystem::path(TOLVANE_CONTENT_DIR) / "levels" / "c1" / "l01.json");
+    return Scripts::Levels::ReadLevelFile(std::filesystem::path(TOLVANE_CONTENT_DIR) / "levels" / "c1" /
+                                          "l01.json");
 }
 
-Game::GameOptions DrawingOptions() {
-    Game::GameOptions options;
+Scripts::Main::GameOptions DrawingOptions() {
+    Scripts::Main::GameOptions options;
     options.looks = true;
     return options;
 }
@@ -64,8 +66,8 @@ Game::GameOptions DrawingOptions() {
 } // namespace
 
 TEST_F(LevelScreenshot, TheLevelShowsItsPistonChestAndTargetWhereTheCameraLooks) {
-    Game::LevelPlayer player(FirstLevel(), DrawingOptions());
-    Game::GameView view(player.Runtime());
+    Scripts::Main::LevelPlayer player(FirstLevel(), DrawingOptions());
+    Scripts::Main::GameView view(player.Runtime());
     const auto image = DrawLevel(player, view);
     ASSERT_EQ(image.width, kScreen.x);
 
@@ -79,10 +81,12 @@ TEST_F(LevelScreenshot, TheLevelShowsItsPistonChestAndTargetWhereTheCameraLooks)
 
     // The chest, the target's marker and the piston's body are drawn where they stand.
     // (The chest and the piston are seen at half height, the flat target marker on the floor.)
-    for (const auto& [kind, height] : {std::pair{"ChestObject", 0.5f}, {"PistonObject", 0.5f}, {"TargetObject", 0.03f}}) {
+    for (const auto& [kind, height] :
+         {std::pair{"ChestObject", 0.5f}, {"PistonObject", 0.5f}, {"TargetObject", 0.03f}}) {
         auto* object = Find(player, kind);
         ASSERT_NE(object, nullptr) << kind;
-        const glm::vec3 screen = view.WorldToScreen(object->GetTransform().Position() + glm::vec3(0.0f, height, 0.0f));
+        const glm::vec3 screen =
+            view.WorldToScreen(object->GetTransform().Position() + glm::vec3(0.0f, height, 0.0f));
         const std::uint8_t* pixel = Pixel(image, screen);
         EXPECT_GT(PixelDistance(pixel, sky), 24) << kind << " is drawn where the camera sees it";
         if (std::string_view(kind) == "TargetObject") {
@@ -95,8 +99,8 @@ TEST_F(LevelScreenshot, TheLevelShowsItsPistonChestAndTargetWhereTheCameraLooks)
 }
 
 TEST_F(LevelScreenshot, TheSameFrameRendersByteIdenticallyTwice) {
-    Game::LevelPlayer player(FirstLevel(), DrawingOptions());
-    Game::GameView view(player.Runtime());
+    Scripts::Main::LevelPlayer player(FirstLevel(), DrawingOptions());
+    Scripts::Main::GameView view(player.Runtime());
     const auto first = DrawLevel(player, view);
     view.Render(*renderer);
     const auto second = renderer->CaptureScreen();
@@ -106,13 +110,16 @@ TEST_F(LevelScreenshot, TheSameFrameRendersByteIdenticallyTwice) {
 namespace {
 
 // How much of a screen region differs from the sky colour, 0..1.
-float Coverage(const Engine::Render::Image& image, const std::uint8_t* sky, float x0, float y0, float x1, float y1) {
+float Coverage(const Engine::Render::Image& image, const std::uint8_t* sky, float x0, float y0, float x1,
+               float y1) {
     int covered = 0;
     int total = 0;
     for (int y = static_cast<int>(y0 * image.height); y < static_cast<int>(y1 * image.height); ++y) {
         for (int x = static_cast<int>(x0 * image.width); x < static_cast<int>(x1 * image.width); ++x) {
             ++total;
-            covered += PixelDistance(&image.pixels[static_cast<size_t>((y * image.width + x) * image.channels)], sky) > 24;
+            covered +=
+                PixelDistance(&image.pixels[static_cast<size_t>((y * image.width + x) * image.channels)],
+                              sky) > 24;
         }
     }
     return total == 0 ? 0.0f : static_cast<float>(covered) / static_cast<float>(total);
@@ -134,22 +141,26 @@ TEST_F(LevelScreenshot, TheTimePanelAndResetButtonShowAtTwoWindowSizes) {
         platform = std::make_unique<Engine::SdlPlatform>(options);
         renderer = std::make_unique<Engine::Render::GlesRenderer>();
 
-        Game::LevelPlayer player(FirstLevel(), DrawingOptions());
+        Scripts::Main::LevelPlayer player(FirstLevel(), DrawingOptions());
         player.Runtime().ShowLevelPanels();
-        Game::GameView view(player.Runtime());
+        Scripts::Main::GameView view(player.Runtime());
         view.SetScreenSize(platform->DrawableSize());
         ASSERT_TRUE(player.WaitUntilPlaying());
         // Long enough for the reset button to slide in and the timer to grow.
         player.Platform().StepSeconds(1.5);
         view.Render(*renderer);
         const auto image = renderer->CaptureScreen();
-        const std::uint8_t* sky = &image.pixels[static_cast<size_t>(((image.height / 2) * image.width + 1) * image.channels)];
-        // Image rows run top to bottom: the timer sits in the top band, the button in the bottom-right corner.
-        EXPECT_GT(Coverage(image, sky, 0.3f, 0.0f, 0.7f, 0.2f), 0.05f) << "timer at " << size.x << "x" << size.y;
-        EXPECT_GT(Coverage(image, sky, 0.75f, 0.8f, 1.0f, 1.0f), 0.15f) << "reset button at " << size.x << "x" << size.y;
+        const std::uint8_t* sky =
+            &image.pixels[static_cast<size_t>(((image.height / 2) * image.width + 1) * image.channels)];
+        // Image rows run top to bottom: the timer sits in the top band, the button in the bottom-right
+        // corner.
+        EXPECT_GT(Coverage(image, sky, 0.3f, 0.0f, 0.7f, 0.2f), 0.05f)
+            << "timer at " << size.x << "x" << size.y;
+        EXPECT_GT(Coverage(image, sky, 0.75f, 0.8f, 1.0f, 1.0f), 0.15f)
+            << "reset button at " << size.x << "x" << size.y;
         if (const char* dir = std::getenv("TOLVANE_SCREENSHOT_DIR")) {
-            Engine::Render::WritePng(std::filesystem::path(dir) /
-                                         ("level-screen-" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png"),
+            Engine::Render::WritePng(std::filesystem::path(dir) / ("level-screen-" + std::to_string(size.x) +
+                                                                   "x" + std::to_string(size.y) + ".png"),
                                      image);
         }
     }

@@ -68,13 +68,13 @@ protected:
 };
 
 TEST_F(NotificationScreenshot, TheHintButtonsPopUpIsDrawnLegiblyAboveTheButtons) {
-    Game::GameOptions options;
+    Scripts::Main::GameOptions options;
     options.looks = true;
-    Game::LevelPlayer player(Scripts::Levels::ReadLevelFile(std::filesystem::path(TOLVANE_CONTENT_DIR) /
+    Scripts::Main::LevelPlayer player(Scripts::Levels::ReadLevelFile(std::filesystem::path(TOLVANE_CONTENT_DIR) /
                                                             "levels" / "c1" / "l01.json"),
                              options);
     player.Runtime().ShowLevelPanels();
-    Game::GameView view(player.Runtime());
+    Scripts::Main::GameView view(player.Runtime());
     view.SetScreenSize(platform->DrawableSize());
     ASSERT_TRUE(player.WaitUntilPlaying());
     player.Platform().StepSeconds(1.0);

@@ -1,5 +1,7 @@
 #pragma once
 
+// Synth envelopes: ADSR, percussive and swell shapes.
+
 #include <algorithm>
 #include <cmath>
 

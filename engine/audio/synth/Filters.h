@@ -1,5 +1,7 @@
 #pragma once
 
+// Synth filters: one-pole and state-variable.
+
 #include "engine/audio/Biquad.h"
 #include "engine/audio/synth/Signal.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Synth instruments: plucked strings, modal resonators and struck bars, FM voices.
+
 #include "engine/audio/synth/Signal.h"
 
 #include <cstdint>

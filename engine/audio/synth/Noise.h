@@ -1,5 +1,7 @@
 #pragma once
 
+// Synth noise: a deterministic generator and white, pink and brown noise.
+
 #include <cstdint>
 
 namespace Tolvane::Engine::Audio::Synth {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Synth oscillators and note frequencies.
+
 #include "engine/audio/synth/Signal.h"
 
 #include <cmath>

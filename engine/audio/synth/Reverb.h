@@ -1,5 +1,7 @@
 #pragma once
 
+// Synth reverb for generated clips.
+
 #include "engine/audio/synth/Signal.h"
 
 namespace Tolvane::Engine::Audio::Synth {

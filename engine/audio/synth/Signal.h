@@ -1,5 +1,7 @@
 #pragma once
 
+// Synth signal buffers and the helpers that mix and shape them.
+
 #include "engine/audio/AudioClip.h"
 
 #include <cstddef>

@@ -96,16 +96,4 @@ Mesh MeshBuilder::Build(std::string name) const {
 std::shared_ptr<Mesh> MeshBuilder::BuildShared(std::string name) const {
     return std::make_shared<Mesh>(Build(std::move(name)));
 }
-
-Mesh MakeBlockCube() {
-    const UvRect top = PixelRect(kBlockStripWidth, kBlockTile, 0, 0, kBlockTile, kBlockTile);
-    const UvRect side = PixelRect(kBlockStripWidth, kBlockTile, kBlockTile, 0, kBlockTile, kBlockTile);
-    const UvRect bottom = PixelRect(kBlockStripWidth, kBlockTile, 2 * kBlockTile, 0, kBlockTile, kBlockTile);
-    BoxUvs uvs = BoxUvs::All(side);
-    uvs.Set(BoxFace::PosY, top).Set(BoxFace::NegY, bottom);
-    MeshBuilder b;
-    b.AddBox(glm::vec3(-0.5f), glm::vec3(0.5f), uvs);
-    return b.Build("BlockCube");
-}
-
 } // namespace Tolvane::Engine::Render::Art

@@ -64,12 +64,4 @@ constexpr unsigned SkipFace(BoxFace face) {
     return 1u << static_cast<unsigned>(face);
 }
 
-// Texture layout of a plain block: a 64 × 16 strip, top | side | bottom |
-// side again. Four tiles, not three: power-of-two textures all share one
-// sampler state, so the GL driver needs fewer shader variants.
-inline constexpr int kBlockTile = 16;
-inline constexpr int kBlockStripWidth = 4 * kBlockTile;
-// The unit cube of every plain block, with the top, side and bottom regions of the strip.
-Mesh MakeBlockCube();
-
 } // namespace Tolvane::Engine::Render::Art

@@ -1,5 +1,7 @@
 #pragma once
 
+// The in-game debug console (Dear ImGui).
+
 #include "engine/core/MathTypes.h"
 #include "engine/input/TouchInput.h"
 

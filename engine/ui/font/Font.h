@@ -1,5 +1,7 @@
 #pragma once
 
+// Fonts: glyph rasterisation by style and size.
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>

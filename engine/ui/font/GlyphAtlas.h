@@ -1,5 +1,7 @@
 #pragma once
 
+// Glyph atlas: rasterised glyphs packed into texture pages.
+
 #include "engine/core/MathTypes.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/font/Font.h"

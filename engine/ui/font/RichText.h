@@ -1,5 +1,7 @@
 #pragma once
 
+// Rich text: labels' tags read into styled characters.
+
 #include "engine/core/MathTypes.h"
 #include "engine/ui/font/Font.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Text layout: glyphs placed in a box with wrapping and alignment.
+
 #include "engine/ui/UITypes.h"
 #include "engine/ui/font/GlyphAtlas.h"
 #include "engine/ui/font/RichText.h"

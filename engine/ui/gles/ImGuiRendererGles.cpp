@@ -1,6 +1,7 @@
 #include "engine/ui/gles/ImGuiRendererGles.h"
 
 #include "engine/render/gles/GlProgram.h"
+#include "engine/render/gles/GlStateGuard.h"
 
 #include <GLES3/gl3.h>
 #include <cstdint>
@@ -51,6 +52,8 @@ struct ImGuiRenderer::Impl {
 
 ImGuiRenderer::ImGuiRenderer() : m_impl(std::make_unique<Impl>()) {
     Impl& g = *m_impl;
+    // Setting up binds buffers and textures; a renderer made mid-frame leaves the frame's state alone.
+    const Render::GlStateGuard guard;
     g.program = Render::LinkProgram(kVertexShader, kFragmentShader, "console");
     g.display = glGetUniformLocation(g.program, "uDisplay");
     g.texture = glGetUniformLocation(g.program, "uTexture");
@@ -107,11 +110,8 @@ void ImGuiRenderer::Render(const ImDrawData* data) {
     if (fbWidth <= 0 || fbHeight <= 0) {
         return;
     }
-    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
-    const GLboolean cullFace = glIsEnabled(GL_CULL_FACE);
-    const GLboolean blend = glIsEnabled(GL_BLEND);
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-
+    // The console draws over the game's frame; the guard hands the context back as it was.
+    const Render::GlStateGuard guard;
     glViewport(0, 0, fbWidth, fbHeight);
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
@@ -165,20 +165,6 @@ void ImGuiRenderer::Render(const ImDrawData* data) {
                            sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(cmd.IdxOffset * sizeof(ImDrawIdx)));
         }
-    }
-    glBindVertexArray(0);
-    glUseProgram(0);
-    if (!scissor) {
-        glDisable(GL_SCISSOR_TEST);
-    }
-    if (!blend) {
-        glDisable(GL_BLEND);
-    }
-    if (depthTest) {
-        glEnable(GL_DEPTH_TEST);
-    }
-    if (cullFace) {
-        glEnable(GL_CULL_FACE);
     }
 }
 

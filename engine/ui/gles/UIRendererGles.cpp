@@ -1,6 +1,7 @@
 #include "engine/ui/gles/UIRendererGles.h"
 
 #include "engine/render/gles/GlProgram.h"
+#include "engine/render/gles/GlStateGuard.h"
 
 #include <GLES3/gl3.h>
 #include <stdexcept>
@@ -112,6 +113,8 @@ struct UIRenderer::Impl {
 
 UIRenderer::UIRenderer() : m_impl(std::make_unique<Impl>()) {
     Impl& g = *m_impl;
+    // Setting up binds buffers and textures; a renderer made mid-frame leaves the frame's state alone.
+    const Render::GlStateGuard guard;
     g.program = Render::LinkProgram(kVertexShader, kFragmentShader, "UI");
     g.screenLocation = glGetUniformLocation(g.program, "uScreen");
     g.modeLocation = glGetUniformLocation(g.program, "uMode");
@@ -168,13 +171,9 @@ void UIRenderer::Render(const UIDrawList& list, glm::ivec2 screenSize) {
         g.Evict(m_textureLifetime);
         return;
     }
-    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
-    const GLboolean cullFace = glIsEnabled(GL_CULL_FACE);
-    const GLboolean blend = glIsEnabled(GL_BLEND);
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    GLboolean depthMask = GL_TRUE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-
+    // Everything below draws over the 3D frame; the guard hands the context
+    // back as the 3D renderer left it.
+    const Render::GlStateGuard guard;
     glViewport(0, 0, screenSize.x, screenSize.y);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -233,23 +232,6 @@ void UIRenderer::Render(const UIDrawList& list, glm::ivec2 screenSize) {
         ++m_drawCalls;
     }
 
-    glBindVertexArray(0);
-    glUseProgram(0);
-    if (scissor) {
-        glEnable(GL_SCISSOR_TEST);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
-    if (!blend) {
-        glDisable(GL_BLEND);
-    }
-    if (depthTest) {
-        glEnable(GL_DEPTH_TEST);
-    }
-    if (cullFace) {
-        glEnable(GL_CULL_FACE);
-    }
-    glDepthMask(depthMask);
     g.Evict(m_textureLifetime);
 }
 

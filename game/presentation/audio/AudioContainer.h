@@ -1,5 +1,7 @@
 #pragma once
 
+// Audio container: the playing audio entities.
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"

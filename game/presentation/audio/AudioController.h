@@ -1,5 +1,7 @@
 #pragma once
 
+// Audio controller: the game's sounds by class and output.
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Event.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Audio databases: the clips of each sound class.
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Random.h"
 #include "game/frame/ConfigAsset.h"

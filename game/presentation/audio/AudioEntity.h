@@ -1,5 +1,7 @@
 #pragma once
 
+// Audio entity: one playing sound.
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "game/frame/Enums.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Audio pool: the idle audio entities.
+
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 

@@ -1,11 +1,13 @@
 #pragma once
 
+// Audio setup: the authored audio wired to the audio controller.
+
 #include "engine/di/Container.h"
 
 namespace Tolvane::Engine::Audio {
 class Mixer;
 }
-namespace Tolvane::Content::Audio {
+namespace Tolvane::Scripts::Content::Audio {
 class SoundBank;
 }
 namespace Tolvane::Scripts::Controllers {

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
+// Camera controller: camera places and the blends between them.
 
 #include "engine/camera/CameraRig.h"
 #include "engine/core/ObjectRef.h"
 #include "game/frame/BaseController.h"
 #include "game/frame/Enums.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Tolvane::Scripts::Camera {
 

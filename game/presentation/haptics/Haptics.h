@@ -1,5 +1,7 @@
 #pragma once
 
+// Haptics: vibration feedback for game events.
+
 #include "game/presentation/haptics/Vibrator.h"
 
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Haptics config: which vibration each game event plays.
+
 #include "game/frame/ConfigAsset.h"
 #include "game/frame/Enums.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Haptics controller: the player's vibration switch and event map.
+
 #include "game/frame/BaseController.h"
 #include "game/frame/Enums.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Vibrator: the platform's vibration service and its desktop form.
+
 #include <string>
 #include <vector>
 

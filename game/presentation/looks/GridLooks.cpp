@@ -1,175 +1,237 @@
 #include "game/presentation/looks/GridLooks.h"
 
-#include <array>
-
 #include "engine/core/Scene.h"
 #include "engine/scene_render/MeshRenderer.h"
 
-namespace Tolvane::Scripts::Presentation {
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
 
-namespace Art = Engine::Render::Art;
+namespace Tolvane::Scripts::Presentation {
 
 namespace {
 
-// Anchors and effect points: they carry no mesh of their own.
-constexpr std::array<std::string_view, 8> kAnchors{"PolePoint", "PistonPoint", "Steam",   "Confetti",
-                                                    "TiltPoints", "View",       "Pointer0", "Cloth0"};
+using Engine::SceneObject;
+using Engine::Vector3;
+namespace L = Looks;
 
-bool IsAnchor(std::string_view name) {
-    for (auto anchor : kAnchors) {
-        if (name == anchor) {
-            return true;
+// Models are centred on their cell; a grid object's look stands on the cell's floor.
+constexpr Vector3 kModelToLook{0.0f, 0.5f, 0.0f};
+
+// One model part hung under one template part. `templatePart` empty: the look
+// root ("View"). `at`: where the model part's pivot goes, in the template
+// part's frame without its scale; by default where the model puts it.
+struct Attachment {
+    std::string_view templatePart;
+    std::string_view modelPart;
+    std::optional<Vector3> at = std::nullopt;
+};
+
+SceneObject* FindPart(SceneObject& object, std::string_view name) {
+    for (SceneObject* child : object.Children()) {
+        if (child->Name() == name) {
+            return child;
+        }
+        if (SceneObject* found = FindPart(*child, name)) {
+            return found;
         }
     }
-    return false;
+    return nullptr;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+// The part's origin in the look root's frame (template parts are not turned
+// between the look root and the parts dressed here).
+Vector3 OriginInLook(const SceneObject& part, const SceneObject& look) {
+    Vector3 origin(0.0f); // in the frame of `t`
+    for (const Engine::Transform* t = &part.GetTransform(); t != nullptr && &t->Object() != &look;
+         t = t->Parent()) {
+        origin = t->LocalPosition() + t->LocalScale() * origin;
+    }
+    return origin;
+}
+
+// The template part's own scale, which the hung model part cancels. A part
+// that is scaled to nothing at rest grows in to its full size, 1.
+Vector3 FullScale(const SceneObject& part) {
+    Vector3 scale = part.GetTransform().LocalScale();
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(scale[i]) < 1e-6f) {
+            scale[i] = 1.0f;
+        }
+    }
+    return scale;
+}
+
+SceneObject& AddMesh(SceneObject& parent, const L::ModelPart& part, Vector3 position, Vector3 scale) {
+    SceneObject& object = parent.GetScene().CreateObject(part.name, &parent);
+    object.GetTransform().SetLocalPosition(position);
+    object.GetTransform().SetLocalScale(scale);
+    auto& renderer = object.AddComponent<Engine::MeshRenderer>();
+    renderer.Mesh = part.mesh;
+    renderer.Material = part.material;
+    return object;
+}
+
+void Attach(SceneObject& look, const L::Model& model, const Attachment& a) {
+    SceneObject* target = a.templatePart.empty() ? &look : FindPart(look, a.templatePart);
+    if (target == nullptr) {
+        return;
+    }
+    const int index = model.Find(a.modelPart);
+    if (index < 0) {
+        return;
+    }
+    const L::ModelPart& part = model.parts[static_cast<std::size_t>(index)];
+    if (!part.mesh) {
+        return;
+    }
+    const Vector3 scale = target == &look ? Vector3(1.0f) : FullScale(*target);
+    Vector3 at;
+    if (a.at) {
+        at = *a.at;
+    } else {
+        const Vector3 pivot(model.PartWorld(index, glm::mat4(1.0f))[3]);
+        at = pivot + kModelToLook - (target == &look ? Vector3(0.0f) : OriginInLook(*target, look));
+    }
+    AddMesh(*target, part, at / scale, Vector3(1.0f) / scale);
+}
+
+// The pole: the model's segment, repeated once per template segment (the
+// template has as many as the longest push needs), hanging back from the
+// plate's back face.
+void AddPole(SceneObject& look, const L::Model& model, L::PistonKind kind) {
+    SceneObject* plate = FindPart(look, "Plate");
+    const int pole = model.Find("Pole");
+    if (plate == nullptr || pole < 0) {
+        return;
+    }
+    std::vector<SceneObject*> templateSegments;
+    while (SceneObject* segment = FindPart(look, "Pole " + std::to_string(templateSegments.size()))) {
+        templateSegments.push_back(segment);
+    }
+    if (templateSegments.empty()) {
+        return;
+    }
+    const float length = L::ArtLibrary::PoleSegmentLength(kind);
+    auto& poles = plate->AddComponent<PistonPoleLook>();
+    poles.m_plate = &plate->GetTransform();
+    poles.m_segmentLength = length;
+    const L::ModelPart& part = model.parts[static_cast<std::size_t>(pole)];
+    // The model's segment hangs from the plate's back face; the others follow it back.
+    for (std::size_t i = 0; i < templateSegments.size(); ++i) {
+        SceneObject& segment = AddMesh(
+            *plate, part, part.position - Vector3(0.0f, 0.0f, static_cast<float>(i) * length), Vector3(1.0f));
+        segment.SetActive(false);
+        poles.m_segments.push_back(&segment);
+    }
+}
+
+struct Dressing {
+    const L::Model* model = nullptr;
+    std::vector<Attachment> attachments;
+    std::optional<L::PistonKind> pole;
+};
+
+Dressing DressingOf(L::ArtLibrary& art, std::string_view kind) {
+    auto piston = [&](L::PistonKind pk) {
+        return Dressing{&art.Piston(pk), {{"", "Body"}, {"Plate", "Plate"}}, pk};
+    };
+    if (kind == "ChestObject" || kind == "TargetChestObject") {
+        return {&art.Chest(kind == "ChestObject" ? L::ChestArt::Basic : L::ChestArt::Golden),
+                {{"", "Body"}, {"", "Lid"}},
+                std::nullopt};
+    }
+    if (kind == "PistonObject") {
+        return piston(L::PistonKind::Piston);
+    }
+    if (kind == "StickyPistonObject") {
+        return piston(L::PistonKind::StickyPiston);
+    }
+    if (kind == "DoublePistonFrontObject") {
+        return piston(L::PistonKind::DoublePistonFront);
+    }
+    if (kind == "DoublePistonBackObject") {
+        return {&art.Piston(L::PistonKind::DoublePistonBack), {{"", "Body"}}, std::nullopt};
+    }
+    if (kind == "RotatorObject") {
+        return {&art.Rotator(), {{"", "Base"}, {"Cogs", "Cogs"}}, std::nullopt};
+    }
+    if (kind == "ElevatorObject") {
+        return {&art.Elevator(), {{"", "Frame"}, {"", "Arm"}}, std::nullopt};
+    }
+    if (kind == "PullupObject") {
+        return {&art.Pullup(), {{"", "Platform"}}, std::nullopt};
+    }
+    if (kind == "PotObject") {
+        return {&art.Pot(), {{"", "Body"}}, std::nullopt};
+    }
+    if (kind == "BeltObject") {
+        return {&art.Belt(), {{"", "Frame"}, {"", "Surface"}}, std::nullopt};
+    }
+    if (kind == "HoleObject") {
+        return {&art.Hole(), {{"", "Rim"}, {"", "Shaft"}}, std::nullopt};
+    }
+    if (kind == "TargetObject") {
+        // The flag stands at the template's flag; its cloth is raised to 1.1
+        // above the flag's foot and grows in from nothing, so its pivot is set
+        // to hang the cloth from the top of the pole (1.0) once raised.
+        return {&art.Target(),
+                {{"TargetSprite", "Marker"},
+                 {"PointerHandler", "Pointer"},
+                 {"Flag", "FlagPole", Vector3(0.0f)},
+                 {"Cloth", "FlagCloth", Vector3(-0.1875f, -0.1f, 0.0f)}},
+                std::nullopt};
+    }
+    std::string_view block = kind;
+    if (block.size() > 6 && block.substr(block.size() - 6) == "Object") {
+        block.remove_suffix(6);
+    }
+    if (auto blockArt = L::BlockArtFromName(block)) {
+        return {&art.Block(*blockArt), {{"", "Block"}}, std::nullopt};
+    }
+    return {};
+}
 
 } // namespace
 
-GridLooks::GridLooks() : m_cube(m_art.BlockCube()) {}
-
-std::shared_ptr<Engine::Render::Material> GridLooks::Painted(const std::string& name, glm::vec4 color) {
-    auto it = m_materials.find(name);
-    if (it != m_materials.end()) {
-        return it->second;
-    }
-    auto material = std::make_shared<Engine::Render::Material>(Engine::Render::ShaderKind::Lit, name);
-    material->SetColor("_Color", color);
-    m_materials.emplace(name, material);
-    return material;
-}
-
-std::shared_ptr<Engine::Render::Material> GridLooks::Textured(Art::BlockArt art, glm::vec4 tint) {
-    const std::string name = "block-" + std::to_string(static_cast<int>(art)) + "-" + std::to_string(tint.r) +
-                             std::to_string(tint.g) + std::to_string(tint.b);
-    auto it = m_materials.find(name);
-    if (it != m_materials.end()) {
-        return it->second;
-    }
-    auto material = std::make_shared<Engine::Render::Material>(*m_art.BlockMaterial(art));
-    material->SetColor("_Color", tint);
-    m_materials.emplace(name, material);
-    return material;
-}
-
-std::shared_ptr<Engine::Render::Material> GridLooks::MaterialFor(std::string_view kind, std::string_view part) {
-    const glm::vec4 wood{0.62f, 0.42f, 0.22f, 1.0f};
-    const glm::vec4 darkWood{0.45f, 0.29f, 0.15f, 1.0f};
-    const glm::vec4 gold{0.98f, 0.80f, 0.22f, 1.0f};
-    const glm::vec4 iron{0.62f, 0.64f, 0.68f, 1.0f};
-    if (part == "Block") {
-        std::string_view name = kind;
-        if (name.size() > 6 && name.substr(name.size() - 6) == "Object") {
-            name.remove_suffix(6);
-        }
-        if (auto art = Art::BlockArtFromName(name)) {
-            return Textured(*art);
-        }
-        return Painted("unknown-block", {0.8f, 0.2f, 0.8f, 1.0f});
-    }
-    if (kind == "ChestObject" || kind == "TargetChestObject") {
-        const bool golden = kind == "TargetChestObject";
-        if (part == "Body") {
-            return Painted(golden ? "chest-body-golden" : "chest-body", golden ? glm::vec4(0.55f, 0.33f, 0.16f, 1) : wood);
-        }
-        if (part == "Lid") {
-            return Painted("chest-lid", darkWood);
-        }
-        return Painted("gold", gold);
-    }
-    if (StartsWith(kind, "Piston") || StartsWith(kind, "StickyPiston") || StartsWith(kind, "DoublePiston")) {
-        if (part == "Base") {
-            return Textured(kind == "DoublePistonBackObject" ? Art::BlockArt::Deepslate : Art::BlockArt::Stone);
-        }
-        if (part == "PlateFace") {
-            return Painted(StartsWith(kind, "DoublePiston") ? "plate-double" : "plate", {0.86f, 0.70f, 0.42f, 1.0f});
-        }
-        if (part == "Slime") {
-            return Painted("slime", {0.45f, 0.88f, 0.32f, 1.0f});
-        }
-        return Painted("iron", iron);
-    }
-    if (kind == "RotatorObject") {
-        if (part == "Body") {
-            return Textured(Art::BlockArt::Sandstone);
-        }
-        if (part == "Arrow") {
-            return Painted("arrow-white", {0.97f, 0.97f, 0.95f, 1.0f});
-        }
-        return Painted("copper", {0.88f, 0.52f, 0.22f, 1.0f});
-    }
-    if (kind == "ElevatorObject") {
-        if (part == "Frame") {
-            return Textured(Art::BlockArt::Basalt);
-        }
-        return part == "Rope" ? Painted("rope", {0.80f, 0.68f, 0.45f, 1.0f}) : Painted("iron", iron);
-    }
-    if (kind == "PotObject") {
-        return Painted(part == "Neck" ? "pot-neck" : "pot", part == "Neck" ? glm::vec4(0.60f, 0.30f, 0.20f, 1)
-                                                                           : glm::vec4(0.76f, 0.42f, 0.27f, 1));
-    }
-    if (kind == "BeltObject") {
-        return part == "Arrow" ? Painted("arrow-yellow", {1.0f, 0.84f, 0.25f, 1.0f})
-                               : Painted("belt", {0.24f, 0.25f, 0.29f, 1.0f});
-    }
-    if (kind == "HoleObject") {
-        return Painted("hole", {0.08f, 0.07f, 0.09f, 1.0f});
-    }
-    if (kind == "TargetObject") {
-        if (part == "TargetSprite") {
-            return Painted("target", {0.93f, 0.30f, 0.28f, 1.0f});
-        }
-        if (part == "FlagPole") {
-            return Painted("flag-pole", {0.95f, 0.95f, 0.92f, 1.0f});
-        }
-        return Painted("pointer", {1.0f, 0.85f, 0.22f, 1.0f});
-    }
-    if (kind == "PullupObject") {
-        return Painted("pullup", {0.70f, 0.72f, 0.76f, 1.0f});
-    }
-    return Painted("plain", {0.85f, 0.85f, 0.85f, 1.0f});
-}
-
-void GridLooks::DressTree(Engine::SceneObject& object, std::string_view kind) {
-    const auto& children = object.GetTransform().Children();
-    if (object.Name() == "TiltPoints") {
-        return;
-    }
-    if (object.Name() == "TargetSprite") {
-        // The target's marker is a flat sprite on the floor (its part is scaled as
-        // a sprite, so the slab is a child that shrinks with it).
-        Engine::SceneObject& marker = object.GetScene().CreateDormant("Marker", &object);
-        marker.GetTransform().SetLocalPosition(Engine::Vector3(0.0f, 0.02f, 0.0f));
-        marker.GetTransform().SetLocalScale(Engine::Vector3(1.0f, 0.04f, 1.0f));
-        auto& renderer = marker.AddComponent<Engine::MeshRenderer>();
-        renderer.Mesh = m_cube;
-        renderer.Material = MaterialFor(kind, "TargetSprite");
-        return;
-    }
-    if (children.empty()) {
-        if (!IsAnchor(object.Name()) && object.GetComponent<Engine::MeshRenderer>() == nullptr) {
-            auto& renderer = object.AddComponent<Engine::MeshRenderer>();
-            renderer.Mesh = m_cube;
-            renderer.Material = MaterialFor(kind, object.Name());
-        }
-        return;
-    }
-    for (Engine::SceneObject* child : object.Children()) {
-        DressTree(*child, kind);
-    }
-}
-
 void GridLooks::Dress(Engine::SceneObject& objectRoot, std::string_view kind) {
-    for (Engine::SceneObject* child : objectRoot.Children()) {
-        DressTree(*child, kind);
+    SceneObject* look = nullptr;
+    for (SceneObject* child : objectRoot.Children()) {
+        if (child->Name() == "View") {
+            look = child;
+        }
+    }
+    const Dressing dressing = DressingOf(m_art, kind);
+    if (look == nullptr || dressing.model == nullptr) {
+        return;
+    }
+    for (const Attachment& attachment : dressing.attachments) {
+        Attach(*look, *dressing.model, attachment);
+    }
+    if (dressing.pole) {
+        AddPole(*look, *dressing.model, *dressing.pole);
     }
 }
 
-void GridLooks::DressDecoration(Engine::SceneObject& root) {
-    for (Engine::SceneObject* child : root.Children()) {
-        DressTree(*child, "Decoration");
+int PistonPoleLook::ShownSegments(float extension) const {
+    if (extension <= 1e-4f || m_segmentLength <= 0.0f) {
+        return 0;
+    }
+    const int needed = static_cast<int>(std::ceil(extension / m_segmentLength - 1e-4f));
+    return std::min(needed, static_cast<int>(m_segments.size()));
+}
+
+void PistonPoleLook::Refresh() {
+    if (m_plate == nullptr) {
+        return;
+    }
+    const int shown = ShownSegments(m_plate->LocalPosition().z);
+    for (std::size_t i = 0; i < m_segments.size(); ++i) {
+        const bool active = static_cast<int>(i) < shown;
+        if (m_segments[i]->ActiveSelf() != active) {
+            m_segments[i]->SetActive(active);
+        }
     }
 }
 

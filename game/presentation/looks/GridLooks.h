@@ -1,43 +1,54 @@
 #pragma once
 
-#include <map>
-#include <memory>
-#include <string>
-#include <string_view>
+// GridLooks: dresses the grid objects with the generated models of the art library.
 
+#include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/art/ArtLibrary.h"
+#include "game/presentation/looks/ArtLibrary.h"
+
+#include <string_view>
+#include <vector>
 
 namespace Tolvane::Scripts::Presentation {
 
-// Dresses grid objects for the renderer. Every part of an object's look is a
-// unit cube scaled to its size (the object templates lay the parts out so), so
-// each leaf part gets the shared cube mesh and a material chosen by its kind
-// and part name: plain blocks wear their generated pixel-art texture, the
-// mechanisms a small palette of painted and textured materials. Pivots (parts
-// with children, and the named anchors) stay bare.
+// A grid object's template lays out its look as named parts under its "View"
+// child; the views animate some of them (a piston's "Plate", a rotator's
+// "Cogs", a target's "TargetSprite", "PointerHandler" and flag "Cloth").
+// Dressing hangs the matching parts of the kind's model under those parts,
+// where the model puts them, so the model moves as the view moves the part;
+// the template's own leaf parts stay bare. Pivots and anchors are left alone.
 class GridLooks {
 public:
-    GridLooks();
+    GridLooks() = default;
 
-    // Adds mesh renderers to the object's look parts.
+    // Adds the model of `kind` (a grid object class name) to the object.
+    // Kinds without a model are left bare.
     void Dress(Engine::SceneObject& objectRoot, std::string_view kind);
-    // Dresses every part of a decoration template the same way.
-    void DressDecoration(Engine::SceneObject& root);
 
-    Engine::Render::Art::ArtLibrary& Art() { return m_art; }
+    Looks::ArtLibrary& Art() { return m_art; }
 
 private:
-    std::shared_ptr<Engine::Render::Material> Painted(const std::string& name, glm::vec4 color);
-    std::shared_ptr<Engine::Render::Material> Textured(Engine::Render::Art::BlockArt art, glm::vec4 tint = glm::vec4(1.0f));
-    std::shared_ptr<Engine::Render::Material> MaterialFor(std::string_view kind, std::string_view part);
-    void DressTree(Engine::SceneObject& object, std::string_view kind);
+    Looks::ArtLibrary m_art;
+};
 
-    Engine::Render::Art::ArtLibrary m_art;
-    std::shared_ptr<const Engine::Render::Mesh> m_cube;
-    std::map<std::string, std::shared_ptr<Engine::Render::Material>, std::less<>> m_materials;
+// The pole of a piston: segments hanging back from the plate's back face,
+// as many as the plate's extension needs, so that the pole closes the gap to
+// the body at every extension (the last one reaches into the body).
+class PistonPoleLook : public Engine::Component {
+public:
+    Engine::Transform* m_plate = nullptr;
+    std::vector<Engine::SceneObject*> m_segments; // under the plate, front first
+    float m_segmentLength = 0.27f;
+
+    // The number of segments shown at an extension of `extension` cells.
+    int ShownSegments(float extension) const;
+
+protected:
+    void Start() override { Refresh(); }
+    void LateUpdate() override { Refresh(); }
+
+private:
+    void Refresh();
 };
 
 } // namespace Tolvane::Scripts::Presentation

@@ -1,5 +1,7 @@
 #pragma once
 
+// One-off particle effects and their root components.
+
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/di/Inject.h"

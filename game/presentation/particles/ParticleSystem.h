@@ -1,5 +1,7 @@
 #pragma once
 
+// Particle system: a 3D emitter as game code drives it.
+
 #include "engine/core/Component.h"
 
 namespace Tolvane::Scripts::Particles {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Particles controller: one-off effects by class.
+
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"

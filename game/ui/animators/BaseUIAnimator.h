@@ -1,5 +1,7 @@
 #pragma once
 
+// UI animators: components that animate parts of a panel in and out.
+
 #include "engine/core/Event.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/di/Inject.h"

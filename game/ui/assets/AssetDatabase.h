@@ -1,5 +1,7 @@
 #pragma once
 
+// Asset database: the template groups loaded at start-up.
+
 #include "engine/assets/AssetStore.h"
 #include "game/ui/assets/IAssetDatabase.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The groups of templates loaded at start-up.
+
 #include "engine/core/EnumInfo.h"
 
 namespace Tolvane::Scripts::Assets {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The read side of the loaded asset groups.
+
 #include "engine/core/Object.h"
 #include "game/ui/assets/AssetGroup.h"
 

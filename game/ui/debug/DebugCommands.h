@@ -1,5 +1,7 @@
 #pragma once
 
+// The game's debug console commands.
+
 #include <functional>
 
 namespace Tolvane::Engine::UI {

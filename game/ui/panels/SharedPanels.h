@@ -1,5 +1,7 @@
 #pragma once
 
+// Panels shared by the screens: dim backgrounds, return buttons, confirmations.
+
 #include "engine/core/Event.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/tween/Ease.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Templates of the shared panels.
+
 #include "engine/assets/AssetStore.h"
 
 namespace Tolvane::Scripts::UI {

@@ -10,9 +10,8 @@
 #include "game/data/DataController.h"
 #include "game/data/GameDataJson.h"
 #include "game/data/GameDataRules.h"
-#include "game/frame/GameInstaller.h"
-#include "game/frame/LogController.h"
 #include "game/levels/catalog/LevelsConfig.h"
+#include "tests/support/GameScene.h"
 
 #include <cstdio>
 #include <exception>
@@ -24,22 +23,14 @@ using namespace Tolvane;
 using namespace Tolvane::Scripts::Controllers::Data;
 
 int WriteNewGame(const std::string& folder) {
-    Engine::Scene scene;
-    scene.AddService(std::make_unique<Engine::Logger>());
-    Engine::Container container(scene);
-    auto& installer = scene.CreateObject("SceneContext").AddComponent<Scripts::GameInstaller>();
-    auto& log = scene.CreateObject("LogController").AddComponent<Scripts::Controllers::LogController>();
-    auto& data = scene.CreateObject("DataController").AddComponent<DataController>();
+    Scripts::Testing::GameScene game({.dataController = true, .saveFolder = folder});
     Scripts::Configs::LevelsConfig levels;
     for (const std::size_t count : {3u, 2u}) {
         levels.GameChaptersList.emplace_back().GameLevelsList.resize(count);
     }
-    installer.m_controllersList = {&log, &data};
-    installer.m_configsList = {&levels};
-    installer.InstallBindings(container);
-    data.SetPersistentDataFolder(folder);
-    container.InjectScene();
-    return Engine::FileExists(data.SavePath()) ? 0 : 1;
+    game.AddConfig(levels);
+    game.Boot();
+    return Engine::FileExists(game.data->SavePath()) ? 0 : 1;
 }
 
 int VerifyNewGame(const std::string& file) {

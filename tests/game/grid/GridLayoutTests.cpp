@@ -55,7 +55,7 @@ TEST(GridLayout, PutsTheSameRowAndColumnOfEveryLayerStraightAboveEachOther) {
 }
 
 TEST(GridLayout, UnequalLayersBuiltAsTheGameBuildsThemAgreeWithTheRulesModel) {
-    const Levels::LevelDefinition level = Tolvane::Testing::ParseFixture(Tolvane::Testing::kUnequalLayers);
+    const Levels::LevelDefinition level = Tolvane::Scripts::Testing::ParseFixture(Tolvane::Scripts::Testing::kUnequalLayers);
     GridScene s;
     Levels::BuildLevelGrid(*s.builder, level);
     GridObjects::LevelGrid& grid = s.Finish();
@@ -75,7 +75,7 @@ TEST(GridLayout, UnequalLayersBuiltAsTheGameBuildsThemAgreeWithTheRulesModel) {
     EXPECT_TRUE(model.IsComplete(state));
     EXPECT_EQ(s.events.targetsReached, 1);
     ASSERT_EQ(falls.frames.size(), 1u);
-    EXPECT_TRUE(Testing::IsModelFall(falls.frames[0], Tolvane::Testing::kUnequalLayersDropSpeed))
+    EXPECT_TRUE(Testing::IsModelFall(falls.frames[0], Tolvane::Scripts::Testing::kUnequalLayersDropSpeed))
         << falls.frames[0] << " frames";
 }
 

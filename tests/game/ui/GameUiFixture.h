@@ -6,9 +6,9 @@
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/UIBuilder.h"
 #include "engine/ui/UISystem.h"
-#include "game/frame/LogController.h"
 #include "game/ui/UIController.h"
 #include "game/ui/assets/AssetDatabase.h"
+#include "tests/support/GameScene.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -20,12 +20,11 @@ namespace Tolvane::Scripts::UI::Testing {
 // (updated at its frame stage), the UI system with a portrait canvas, the
 // asset store (loads complete at once) and the controllers of the frame. No
 // audio controller: animators play no sounds when there is none.
-class GameUiFixture : public ::testing::Test {
+class GameUiFixture : public ::testing::Test, public Scripts::Testing::GameScene {
 protected:
     GameUiFixture()
-        : logger(scene.AddService(std::make_unique<Engine::Logger>())),
-          tweens(scene.AddService(std::make_unique<Engine::Tweening::TweenEngine>())),
-          ui(Engine::UI::UISystem::Install(scene, {1080, 1920})), container(scene),
+        : tweens(scene.AddService(std::make_unique<Engine::Tweening::TweenEngine>())),
+          ui(Engine::UI::UISystem::Install(scene, {1080, 1920})),
           store(Engine::Assets::AssetStore::Install(scene, container)) {
         logger.SetSink([](Engine::LogLevel, const std::string&, const Engine::SceneObject*) {});
         scene.AddStageHook(Engine::FrameStage::Tweens, [this] {
@@ -34,16 +33,14 @@ protected:
         store.SetCompletion(Engine::Assets::AssetStore::Completion::Immediate);
         canvasObject = &scene.CreateObject("MainCanvas");
         canvas = &canvasObject->AddComponent<Engine::UI::Canvas>();
-        log = &scene.CreateObject("LogController").AddComponent<Controllers::LogController>();
-        controller = &scene.CreateObject("UIController").AddComponent<Controllers::UIController>();
+        controller = &AddController<Controllers::UIController>("UIController");
         controller->m_mainCanvas = canvas;
-        container.Bind(*log);
-        container.Bind(*controller);
+        InstallBindings();
     }
 
     // Injects the scene (controllers initialise) and loads the templates registered so far.
     void Boot() {
-        container.InjectScene();
+        Inject();
         Assets::AssetDatabase database(store);
         Engine::Assets::AssetLoad load = database.LoadAssets();
         ASSERT_TRUE(load.IsDone());
@@ -62,25 +59,13 @@ protected:
         }
     }
 
-    std::vector<std::string> Warnings() const {
-        std::vector<std::string> lines;
-        for (const auto& entry : logger.Recent()) {
-            if (entry.level == Engine::LogLevel::Warning) {
-                lines.push_back(entry.line);
-            }
-        }
-        return lines;
-    }
+    std::vector<std::string> Warnings() const { return LogLines(Engine::LogLevel::Warning); }
 
-    Engine::Scene scene;
-    Engine::Logger& logger;
     Engine::Tweening::TweenEngine& tweens;
     Engine::UI::UISystem& ui;
-    Engine::Container container;
     Engine::Assets::AssetStore& store;
     Engine::SceneObject* canvasObject = nullptr;
     Engine::UI::Canvas* canvas = nullptr;
-    Controllers::LogController* log = nullptr;
     Controllers::UIController* controller = nullptr;
 };
 

@@ -25,11 +25,11 @@ class PlayScene {
 public:
     explicit PlayScene(const std::string& levelJson) : m_folder(FolderForThisTest()) {
         std::filesystem::remove_all(m_folder);
-        Game::GameOptions options;
+        Scripts::Main::GameOptions options;
         options.sound = false;
         options.dataDir = m_folder;
         options.fixedClockTicks = 638'000'000'000'000'000LL;
-        m_runtime = std::make_unique<Game::GameRuntime>(options);
+        m_runtime = std::make_unique<Scripts::Main::GameRuntime>(options);
         m_runtime->Logger().SetEcho(false);
         auto parsed = Levels::ParseLevel(levelJson, "inline.json");
         if (!parsed.Level) {
@@ -60,7 +60,7 @@ public:
         return *level;
     }
 
-    Game::GameRuntime& Runtime() { return *m_runtime; }
+    Scripts::Main::GameRuntime& Runtime() { return *m_runtime; }
     Engine::Scene& Scene() { return m_runtime->Scene(); }
     Controllers::MainGameController& Game() {
         return m_runtime->Controller<Controllers::MainGameController>();
@@ -80,7 +80,7 @@ private:
     }
 
     std::filesystem::path m_folder;
-    std::unique_ptr<Game::GameRuntime> m_runtime;
+    std::unique_ptr<Scripts::Main::GameRuntime> m_runtime;
     std::unique_ptr<Engine::HeadlessPlatform> m_platform;
 };
 

@@ -8,9 +8,8 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/SceneTweens.h"
 #include "engine/tween/TweenEngine.h"
-#include "game/frame/GameInstaller.h"
-#include "game/frame/LogController.h"
 #include "game/presentation/camera/CameraController.h"
+#include "tests/support/GameScene.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -34,21 +33,14 @@ using Style = Engine::CameraBlend::Style;
 //  ChestOpening  "Default" Cut, "Linear" Linear 2 s, "EaseInOut" EaseInOut 2 s
 //  ObjectPreview "Linear" Linear 1 s only
 // Frames last 1/60 s of simulated time.
-struct CameraScene {
+struct CameraScene : Testing::GameScene {
     static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr std::uint32_t kMainMask = 0b0001u;
     static constexpr std::uint32_t kChestMask = 0b0110u;
     static constexpr std::uint32_t kPreviewMask = 0b1000u;
 
-    Engine::Scene scene;
-    Engine::Logger& logger = scene.AddService(std::make_unique<Engine::Logger>());
     Engine::Tweening::TweenEngine& tweens = Engine::Tweening::InstallTweenEngine(scene);
-    Engine::Container container{scene};
-    GameInstaller& installer = scene.CreateObject("SceneContext").AddComponent<GameInstaller>();
-    Controllers::LogController& log =
-        scene.CreateObject("LogController").AddComponent<Controllers::LogController>();
-    Controllers::CameraController& cameras =
-        scene.CreateObject("CameraController").AddComponent<Controllers::CameraController>();
+    Controllers::CameraController& cameras = AddController<Controllers::CameraController>("CameraController");
     Engine::SceneObject& realObject = scene.CreateObject("Main Camera");
     Engine::CameraComponent& real = realObject.AddComponent<Engine::CameraComponent>();
     Engine::CameraBrain& brain = realObject.AddComponent<Engine::CameraBrain>();
@@ -64,13 +56,10 @@ struct CameraScene {
         AddPlace(CameraPlace::ObjectPreview, {-5, 2, 5}, {{"Linear", {Style::Linear, 1.0f}}}, kPreviewMask);
 
     CameraScene() {
-        logger.SetEcho(false);
         cameras.m_mainCamera = &real;
         cameras.m_brain = &brain;
         cameras.m_startPlace = CameraPlace::MainGame;
-        installer.m_controllersList = {&log, &cameras};
-        installer.InstallBindings(container);
-        container.InjectScene();
+        Boot();
     }
 
     Engine::VirtualCamera& AddPlace(CameraPlace place, Vector3 position,

@@ -1,0 +1,192 @@
+#include "content/audio/GameMixer.h"
+#include "content/audio/SoundBank.h"
+#include "engine/audio/Analysis.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Mixer.h"
+#include "tests/engine/audio/AudioTestUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace Tolvane::Scripts::Content::Audio {
+namespace {
+
+using Engine::Audio::AudioClip;
+using Engine::Audio::AudioSource;
+using Engine::Audio::ClipPtr;
+using Engine::Audio::GroupParameter;
+using Engine::Audio::kSampleRate;
+using Engine::Audio::Mixer;
+
+class SoundBankTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_bank = new SoundBank(SoundBank::Generate()); }
+    static void TearDownTestSuite() {
+        delete s_bank;
+        s_bank = nullptr;
+    }
+    static const SoundBank& Bank() { return *s_bank; }
+
+private:
+    static SoundBank* s_bank;
+};
+SoundBank* SoundBankTest::s_bank = nullptr;
+
+TEST_F(SoundBankTest, EverySoundIsMadeAndSoundsRight) {
+    EXPECT_EQ(Bank().Names().size(), SoundBank::KnownNames().size());
+    for (const std::string& name : SoundBank::KnownNames()) {
+        const auto& takes = Bank().Variations(name);
+        ASSERT_FALSE(takes.empty()) << name;
+        for (const ClipPtr& clip : takes) {
+            SCOPED_TRACE(clip->Name());
+            EXPECT_EQ(clip->SampleRate(), kSampleRate);
+            EXPECT_GT(clip->Frames(), static_cast<std::size_t>(kSampleRate / 100));
+            EXPECT_LE(clip->Peak(), 0.95f);
+            EXPECT_GE(clip->Peak(), 0.25f);
+            for (float s : clip->Samples()) {
+                ASSERT_TRUE(std::isfinite(s));
+            }
+            if (name != "Music") {
+                EXPECT_LT(clip->Length(), 4.0f);
+                // Starts and ends at silence: no click when it begins or when it is over.
+                EXPECT_LT(std::fabs(clip->At(0, 0)), 1e-3f);
+                EXPECT_LT(std::fabs(clip->At(clip->Frames() - 1, 0)), 1e-3f);
+                EXPECT_LT(std::fabs(clip->At(clip->Frames() - 1, 1)), 1e-3f);
+            }
+        }
+    }
+}
+
+TEST_F(SoundBankTest, GroupedSoundsHaveDistinctTakes) {
+    const char* grouped[] = {"Stone", "Gravel",    "StoneStep",  "Grass",     "Wood",       "Sand",
+                             "Cloth", "Rotator",   "StoneSlide", "MetalHit",  "SplashDrop", "GlassHit",
+                             "UIPop", "OpenChest", "LockSound",  "GrassStep", "WoodStep"};
+    for (const char* name : grouped) {
+        const auto& takes = Bank().Variations(name);
+        EXPECT_GE(takes.size(), 3u) << name;
+        for (std::size_t a = 0; a < takes.size(); ++a) {
+            EXPECT_EQ(takes[a]->Name(), std::string(name) + "_" + std::to_string(a + 1));
+            for (std::size_t b = a + 1; b < takes.size(); ++b) {
+                EXPECT_NE(takes[a]->Samples(), takes[b]->Samples()) << name << " " << a << " " << b;
+            }
+        }
+    }
+}
+
+TEST_F(SoundBankTest, SoundsTheGameNeedsArePresent) {
+    for (const char* name :
+         {"UIClick", "UIShow", "UIHide", "PistonIn", "PistonOut", "LevelComplete", "PositiveAction",
+          "NegativeAction", "NotificationShow", "SliderPluck", "Music"}) {
+        EXPECT_NE(Bank().Clip(name), nullptr) << name;
+    }
+}
+
+TEST_F(SoundBankTest, ClipLooksUpBySoundOrTakeName) {
+    EXPECT_EQ(Bank().Clip("Stone"), Bank().Variations("Stone").front());
+    EXPECT_EQ(Bank().Clip("Stone_2"), Bank().Variations("Stone")[1]);
+    EXPECT_EQ(Bank().Clip("PistonOut")->Name(), "PistonOut");
+    EXPECT_EQ(Bank().Clip("Stone_9"), nullptr);
+    EXPECT_EQ(Bank().Clip("Bell"), nullptr);
+    EXPECT_TRUE(Bank().Variations("Bell").empty());
+}
+
+TEST_F(SoundBankTest, GenerationIsDeterministic) {
+    const SoundBank again = SoundBank::Generate({"Gravel", "LevelComplete", "Music", "NoSuchSound"});
+    EXPECT_EQ(again.Size(), 3u);
+    for (const char* name : {"Gravel", "LevelComplete", "Music"}) {
+        const auto& a = Bank().Variations(name);
+        const auto& b = again.Variations(name);
+        ASSERT_EQ(a.size(), b.size()) << name;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i]->Samples(), b[i]->Samples()) << name << " " << i;
+        }
+    }
+}
+
+TEST_F(SoundBankTest, MusicIsAStereoLoopWithoutASeam) {
+    const ClipPtr music = Bank().Clip("Music");
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->Channels(), 2);
+    EXPECT_GE(music->Length(), 20.0f);
+    EXPECT_LE(music->Length(), 40.0f);
+
+    // Play it looped across the seam and look for a kink there that is unlike the music itself.
+    Mixer mixer;
+    AudioSource source(mixer);
+    source.SetClip(music);
+    source.SetLoop(true);
+    source.Play();
+    const std::size_t n = music->Frames();
+    std::vector<float> all;
+    std::vector<float> chunk(2 * 48000);
+    for (std::size_t rendered = 0; rendered < n + 48000; rendered += 48000) {
+        mixer.Render(chunk.data(), 48000);
+        all.insert(all.end(), chunk.begin(), chunk.end());
+    }
+    const auto played = std::make_shared<AudioClip>("played", 2, kSampleRate, std::move(all));
+    const float atSeam = Engine::Audio::MaxKink(*played, n - 48, n + 48);
+    const float typical = Engine::Audio::MaxKink(*played, n / 2 - 24000, n / 2 + 24000);
+    EXPECT_LT(atSeam, std::max(typical, 1e-4f));
+    for (int channel = 0; channel < 2; ++channel) {
+        // The player hears exactly the clip again after the seam.
+        EXPECT_EQ(played->At(n + 1000, channel), music->At(1000, channel));
+    }
+    // No gap anywhere: every second of the loop carries sound.
+    for (int second = 0; second + 1 < static_cast<int>(music->Length()); ++second) {
+        EXPECT_GT(
+            Engine::Audio::WindowRms(*music, static_cast<float>(second), static_cast<float>(second + 1)),
+            0.02f)
+            << "second " << second;
+    }
+}
+
+TEST(GameMixer, HasTheGroupsParameterAndSnapshotsTheGameUses) {
+    Mixer mixer;
+    BuildGameMixer(mixer);
+    for (const char* group : {kSfxGroup, kUiGroup, kMusicGroup}) {
+        ASSERT_NE(mixer.FindGroup(group), nullptr) << group;
+        EXPECT_EQ(mixer.FindGroup(group)->Parent(), &mixer.Master());
+    }
+    for (const char* snapshot : {"Unmuted", "Muted", "Midpass"}) {
+        EXPECT_NE(mixer.FindSnapshot(snapshot), nullptr) << snapshot;
+    }
+    EXPECT_EQ(mixer.CurrentSnapshot(), "Unmuted");
+    float master = 1.0f;
+    EXPECT_TRUE(mixer.GetFloat(kMasterVolume, master));
+    EXPECT_EQ(master, 0.0f);
+}
+
+TEST(GameMixer, MidpassMuffles_TheMusicAndMutedSilencesAll) {
+    Mixer mixer;
+    BuildGameMixer(mixer);
+    auto* musicGroup = mixer.FindGroup(kMusicGroup);
+    auto* sfxGroup = mixer.FindGroup(kSfxGroup);
+    AudioSource music(mixer);
+    AudioSource sfx(mixer);
+    music.SetClip(Engine::Audio::Testing::SineClip(4000.0f, 1.0f));
+    music.SetOutputGroup(musicGroup);
+    music.SetLoop(true);
+    music.Play();
+    sfx.SetClip(Engine::Audio::Testing::SineClip(4000.0f, 1.0f));
+    sfx.SetOutputGroup(sfxGroup);
+    sfx.SetLoop(true);
+
+    const float open = Engine::Audio::Testing::Rms(Engine::Audio::Testing::Render(mixer, 9600), 0, 4800);
+    mixer.TransitionTo(*mixer.FindSnapshot("Midpass"), 0.1f);
+    Engine::Audio::Testing::Render(mixer, 9600);
+    const float muffled = Engine::Audio::Testing::Rms(Engine::Audio::Testing::Render(mixer, 9600));
+    EXPECT_LT(muffled, open * 0.1f);
+
+    music.Stop();
+    sfx.Play();
+    const float effects = Engine::Audio::Testing::Rms(Engine::Audio::Testing::Render(mixer, 9600), 0, 4800);
+    EXPECT_GT(effects, 0.3f); // the effects are not muffled
+
+    mixer.TransitionTo(*mixer.FindSnapshot("Muted"), 0.0f);
+    Engine::Audio::Testing::Render(mixer, 256);
+    EXPECT_EQ(Engine::Audio::Testing::Rms(Engine::Audio::Testing::Render(mixer, 4800)), 0.0f);
+}
+
+} // namespace
+} // namespace Tolvane::Scripts::Content::Audio
