@@ -19,19 +19,6 @@ namespace {
 // rest is dropped (a pair of nodes that keep playing each other).
 constexpr int kMaxChainedPlays = 16;
 
-const char* TypeName(ParameterType type) {
-    switch (type) {
-    case ParameterType::Trigger:
-        return "trigger";
-    case ParameterType::Bool:
-        return "bool";
-    case ParameterType::Int:
-        return "int";
-    case ParameterType::Float:
-        return "float";
-    }
-    return "?";
-}
 
 template <class T> bool Compare(T value, CompareOp op, T against) {
     switch (op) {
@@ -143,8 +130,8 @@ const Animator::Value* Animator::Slot(std::string_view name, ParameterType type,
     }
     const ParameterType actual = m_controller->Parameters()[static_cast<size_t>(index)].type;
     if (actual != type) {
-        Warn(std::string(operation) + ": parameter \"" + std::string(name) + "\" is a " + TypeName(actual) +
-             ", not a " + TypeName(type));
+        Warn(std::string(operation) + ": parameter \"" + std::string(name) + "\" is a " + ParameterTypeName(actual) +
+             ", not a " + ParameterTypeName(type));
         return nullptr;
     }
     return &m_values[static_cast<size_t>(index)];

@@ -4,9 +4,7 @@
 
 namespace Tolvane::Engine::Anim {
 
-namespace {
-
-const char* TypeName(ParameterType type) {
+const char* ParameterTypeName(ParameterType type) {
     switch (type) {
     case ParameterType::Trigger:
         return "trigger";
@@ -19,6 +17,9 @@ const char* TypeName(ParameterType type) {
     }
     return "?";
 }
+
+namespace {
+
 
 } // namespace
 
@@ -84,7 +85,7 @@ int AnimatorController::Require(std::string_view name, ParameterType type) {
         const Parameter& existing = m_parameters[static_cast<size_t>(it->second)];
         if (existing.type != type) {
             throw std::invalid_argument("AnimatorController: parameter \"" + std::string(name) + "\" is a " +
-                                        TypeName(existing.type) + ", not a " + TypeName(type));
+                                        ParameterTypeName(existing.type) + ", not a " + ParameterTypeName(type));
         }
         return it->second;
     }

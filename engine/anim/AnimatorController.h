@@ -15,6 +15,8 @@
 namespace Tolvane::Engine::Anim {
 
 enum class ParameterType { Trigger, Bool, Int, Float };
+// "trigger", "bool", "int" or "float", for messages.
+const char* ParameterTypeName(ParameterType type);
 
 // Comparison of an int or float parameter in a condition.
 enum class CompareOp { Greater, Less, Equals, NotEqual };

@@ -40,14 +40,7 @@ std::unique_ptr<NotificationsConfig> ParseNotificationsConfig(std::string_view j
                                                               const std::string& file) {
     auto config = std::make_unique<NotificationsConfig>();
     Tables::ReadTable(file, json, [&](const Engine::Json& root) {
-        Engine::RequireObject(root, "");
-        const std::string listPath = "NotificationsList";
-        const Engine::Json& list = Engine::Member(root, listPath, "");
-        Engine::RequireArray(list, listPath);
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string path = Engine::JsonPath(listPath, i);
-            const Engine::Json& entry = list[i];
-            Engine::RequireObject(entry, path);
+        Tables::ForEachEntry(root, "NotificationsList", [&](const Engine::Json& entry, const std::string& path) {
             Notification n;
             n.NotificationPlacement =
                 Tables::ReadEnum<Enums::NotificationPlacement>(entry, "NotificationPlacement", path);
@@ -86,7 +79,7 @@ std::unique_ptr<NotificationsConfig> ParseNotificationsConfig(std::string_view j
                                               ": UseTextList is set, so the list must hold a text");
             }
             config->m_notificationsList.push_back(std::move(n));
-        }
+        });
     });
     return config;
 }

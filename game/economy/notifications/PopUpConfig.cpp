@@ -21,14 +21,8 @@ const PopUpText& PopUpConfig::GetNotificationText(Enums::PopUpType type) const {
 std::unique_ptr<PopUpConfig> ParsePopUpConfig(std::string_view json, const std::string& file) {
     auto config = std::make_unique<PopUpConfig>();
     Tables::ReadTable(file, json, [&](const Engine::Json& root) {
-        Engine::RequireObject(root, "");
         const std::string listPath = "NotificationTextList";
-        const Engine::Json& list = Engine::Member(root, listPath, "");
-        Engine::RequireArray(list, listPath);
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string path = Engine::JsonPath(listPath, i);
-            const Engine::Json& entry = list[i];
-            Engine::RequireObject(entry, path);
+        Tables::ForEachEntry(root, listPath, [&](const Engine::Json& entry, const std::string& path) {
             PopUpText text;
             text.NotificationType = Tables::ReadEnum<Enums::PopUpType>(entry, "NotificationType", path);
             if (entry.contains("Lifetime")) {
@@ -40,7 +34,7 @@ std::unique_ptr<PopUpConfig> ParsePopUpConfig(std::string_view json, const std::
             }
             text.NotificationString = Tables::ReadText(entry, "NotificationString", path);
             config->m_notificationTextList.push_back(std::move(text));
-        }
+        });
         // Every pop-up the game can ask for must have its words.
         for (const auto& member : Engine::EnumMembers<Enums::PopUpType>()) {
             bool found = false;

@@ -24,6 +24,20 @@ inline void ReadTable(const std::string& file, std::string_view json,
     }
 }
 
+// Calls `read` for each object of the list under `key` of the root object,
+// with the entry and its JSON path.
+inline void ForEachEntry(const Engine::Json& root, const std::string& key,
+                         const std::function<void(const Engine::Json&, const std::string&)>& read) {
+    Engine::RequireObject(root, "");
+    const Engine::Json& list = Engine::Member(root, key, "");
+    Engine::RequireArray(list, key);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string path = Engine::JsonPath(key, i);
+        Engine::RequireObject(list[i], path);
+        read(list[i], path);
+    }
+}
+
 // An enumeration member written by its name.
 template <class E> E ReadEnum(const Engine::Json& object, std::string_view key, const std::string& path) {
     const std::string field = Engine::JsonPath(path, key);
