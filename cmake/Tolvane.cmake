@@ -5,6 +5,11 @@ target_compile_options(tolvane_options INTERFACE -Wall -Wextra -Wpedantic -Wno-m
 if(TOLVANE_WERROR)
   target_compile_options(tolvane_options INTERFACE -Werror)
 endif()
+# GCC 12's -Wrestrict misreads std::string concatenation once it is inlined at
+# -O2 and above (a known false positive of that release); it stays a warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tolvane_options INTERFACE -Wno-error=restrict)
+endif()
 if(TOLVANE_SANITIZE)
   # GCC's flow analysis under the sanitizers reports uninitialised reads inside the
   # standard library that are not there; keep that one warning out of -Werror.
