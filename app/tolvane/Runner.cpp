@@ -1,19 +1,11 @@
 #include "app/tolvane/Runner.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
-#include <utility>
-#include <iostream>
-
 #include "engine/core/Scene.h"
 #include "engine/input/TouchInput.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform_sdl/SdlPlatform.h"
 #include "engine/render/Image.h"
 #include "engine/render/gles/GlesRenderer.h"
-#include <SDL.h>
-
 #include "engine/ui/console/DebugConsole.h"
 #include "engine/ui/gles/ImGuiRendererGles.h"
 #include "game/data/DataController.h"
@@ -21,6 +13,13 @@
 #include "game/levels/play/MainGameController.h"
 #include "game/main/GameView.h"
 #include "game/ui/debug/DebugCommands.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <utility>
 
 namespace Tolvane::App {
 
@@ -122,18 +121,30 @@ private:
     static std::optional<Engine::UI::DebugConsole::Key> KeyOf(SDL_Keycode code) {
         using Key = Engine::UI::DebugConsole::Key;
         switch (code) {
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_HOME: return Key::Home;
-        case SDLK_END: return Key::End;
-        case SDLK_DELETE: return Key::Delete;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_RETURN: return Key::Enter;
-        case SDLK_ESCAPE: return Key::Escape;
-        default: return std::nullopt;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_RETURN:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        default:
+            return std::nullopt;
         }
     }
 
@@ -160,6 +171,7 @@ int RunWindow(Game::GameRuntime& runtime, const RunOptions& options) {
 
     double last = platform.Seconds();
     bool running = true;
+    const auto firstFrame = scene.Time().FrameCount() + 1;
     while (running) {
         running = platform.PumpEvents(pointer) && !(platform.BackPressed() && !console.IsOpen());
         if (console.WantsPointer()) {
@@ -181,6 +193,10 @@ int RunWindow(Game::GameRuntime& runtime, const RunOptions& options) {
             WriteScreenshot(renderer, options.screenshot);
         }
         platform.Present();
+        if (scene.Time().FrameCount() == firstFrame) {
+            // The window is up: the sounds are made in the background from now on.
+            runtime.StartSoundGeneration();
+        }
         if (lastFrame) {
             break;
         }
@@ -190,6 +206,7 @@ int RunWindow(Game::GameRuntime& runtime, const RunOptions& options) {
 
 int RunHeadless(Game::GameRuntime& runtime, const RunOptions& options) {
     Engine::HeadlessPlatform platform(runtime.Scene());
+    runtime.StartSoundGeneration();
     const double seconds = options.seconds > 0.0 ? options.seconds : 5.0;
     if (options.screenshot.empty()) {
         platform.StepSeconds(seconds);

@@ -168,6 +168,10 @@ void CircularFilter(Buffer& loop, const Engine::Audio::BiquadCoefficients& c) {
 
 } // namespace
 
+std::size_t MusicLoopFrames() {
+    return kLoopFrames;
+}
+
 float MusicLoopSeconds() {
     return static_cast<float>(kLoopFrames) / S::kRate;
 }

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "engine/core/Logger.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Logger.h"
-#include "engine/core/Scene.h"
-#include "engine/di/Container.h"
 
 namespace Tolvane::Scripts {
 class GameInstaller;
@@ -26,6 +26,9 @@ class ConfigAsset;
 
 namespace Tolvane::Engine::Audio {
 class AudioSystem;
+}
+namespace Tolvane::Content::Audio {
+class SoundBank;
 }
 namespace Tolvane::Engine::Assets {
 class AssetStore;
@@ -66,6 +69,9 @@ struct GameOptions {
     bool soundCard = false;
     // Write everything the mixer renders to this WAV file.
     std::string audioOut;
+    // Folder where generated sounds are kept between runs; empty keeps none
+    // (every run makes them again).
+    std::filesystem::path soundCacheDir;
     // A clock that stands still at this UTC tick count (repeatable runs); the system clock when unset.
     std::optional<std::int64_t> fixedClockTicks;
 };
@@ -91,6 +97,9 @@ public:
     void AdvanceAfterCompletion();
     // Starts the music loop (the loading screen's job once the boot flow exists).
     void StartMusic();
+    // Starts making the sounds on background threads (once the first frame is
+    // up). Without this call a sound is made when it is first played.
+    void StartSoundGeneration();
     // Starts straight into a level, as the level start does. An error names a
     // chapter or level that the catalogue lacks.
     void StartLevel(int chapter, int level);
@@ -129,6 +138,7 @@ private:
     std::unique_ptr<Scripts::Assets::AssetDatabase> m_assetDatabase;
     Scripts::Configs::UtilityConfig* m_utilityConfig = nullptr;
     std::unique_ptr<Engine::Audio::AudioSystem> m_audio;
+    std::unique_ptr<Content::Audio::SoundBank> m_soundBank;
     std::unique_ptr<Scripts::Presentation::GridLooks> m_looks;
 };
 
