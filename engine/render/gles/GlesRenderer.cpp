@@ -1,6 +1,7 @@
 #include "engine/render/gles/GlesRenderer.h"
 
 #include "engine/render/gles/GlProgram.h"
+#include "engine/render/gles/GlTextureUpload.h"
 #include "engine/render/gles/GlesShaders.h"
 
 #include <GLES3/gl3.h>
@@ -429,9 +430,7 @@ struct GlesRenderer::Impl {
             texture->SetGpu(std::move(fresh));
         }
         glBindTexture(GL_TEXTURE_2D, gpu->texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->Pixels().data());
+        UploadTexturePixels(*texture);
         SetTextureParams(texture->Filter(), texture->Wrap());
         gpu->version = texture->Version();
         return gpu->texture;
