@@ -1,11 +1,19 @@
 #include "app/tolvane/Runner.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <iostream>
+
 #include "engine/core/Scene.h"
 #include "engine/input/TouchInput.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform_sdl/SdlPlatform.h"
 #include "engine/render/Image.h"
 #include "engine/render/gles/GlesRenderer.h"
+#include <SDL.h>
+
 #include "engine/ui/console/DebugConsole.h"
 #include "engine/ui/gles/ImGuiRendererGles.h"
 #include "game/data/DataController.h"
@@ -13,13 +21,6 @@
 #include "game/levels/play/MainGameController.h"
 #include "game/main/GameView.h"
 #include "game/ui/debug/DebugCommands.h"
-
-#include <SDL.h>
-#include <cstdlib>
-#include <filesystem>
-#include <iostream>
-#include <optional>
-#include <utility>
 
 namespace Tolvane::App {
 
@@ -121,30 +122,18 @@ private:
     static std::optional<Engine::UI::DebugConsole::Key> KeyOf(SDL_Keycode code) {
         using Key = Engine::UI::DebugConsole::Key;
         switch (code) {
-        case SDLK_TAB:
-            return Key::Tab;
-        case SDLK_LEFT:
-            return Key::Left;
-        case SDLK_RIGHT:
-            return Key::Right;
-        case SDLK_UP:
-            return Key::Up;
-        case SDLK_DOWN:
-            return Key::Down;
-        case SDLK_HOME:
-            return Key::Home;
-        case SDLK_END:
-            return Key::End;
-        case SDLK_DELETE:
-            return Key::Delete;
-        case SDLK_BACKSPACE:
-            return Key::Backspace;
-        case SDLK_RETURN:
-            return Key::Enter;
-        case SDLK_ESCAPE:
-            return Key::Escape;
-        default:
-            return std::nullopt;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_RETURN: return Key::Enter;
+        case SDLK_ESCAPE: return Key::Escape;
+        default: return std::nullopt;
         }
     }
 

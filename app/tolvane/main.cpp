@@ -1,16 +1,17 @@
 // The desktop runner of the game: parses the runner's own switches, builds the
 // game scene and drives it either in a window or headless on a simulated clock.
 
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <charconv>
+#include <filesystem>
+
 #include "app/tolvane/Runner.h"
 #include "engine/services/Files.h"
 #include "game/main/GameRuntime.h"
-
-#include <CLI/CLI.hpp>
-#include <charconv>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <iostream>
 
 namespace {
 
@@ -57,8 +58,7 @@ std::optional<std::pair<int, int>> ParseLevel(const std::string& text) {
     const char* end = begin + text.size();
     auto [p1, e1] = std::from_chars(begin, begin + colon, chapter);
     auto [p2, e2] = std::from_chars(begin + colon + 1, end, level);
-    if (e1 != std::errc() || e2 != std::errc() || p1 != begin + colon || p2 != end || chapter < 0 ||
-        level < 0) {
+    if (e1 != std::errc() || e2 != std::errc() || p1 != begin + colon || p2 != end || chapter < 0 || level < 0) {
         return std::nullopt;
     }
     return std::make_pair(chapter, level);
@@ -70,15 +70,12 @@ int main(int argc, char** argv) {
     CLI::App app{"Tolvane - a 3D block puzzle"};
     RunnerOptions options;
     app.add_flag("--headless", options.headless, "Run without a window on a simulated clock");
-    app.add_option("--seconds", options.seconds, "Stop after this many seconds of game time")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--data-dir", options.dataDir,
-                   "Folder of the save file (default: $XDG_DATA_HOME/tolvane)");
+    app.add_option("--seconds", options.seconds, "Stop after this many seconds of game time")->check(CLI::NonNegativeNumber);
+    app.add_option("--data-dir", options.dataDir, "Folder of the save file (default: $XDG_DATA_HOME/tolvane)");
     app.add_option("--level", options.level, "Start straight into chapter C, level L (zero-based), e.g. 0:2");
     app.add_option("--screenshot", options.screenshot, "Write the last rendered frame to this PNG file");
     app.add_option("--audio-out", options.audioOut, "Write the mixed sound of the run to this WAV file");
-    app.add_option("--content-dir", options.contentDir,
-                   "Folder of the authored content (default: ./content)");
+    app.add_option("--content-dir", options.contentDir, "Folder of the authored content (default: ./content)");
     app.add_option("--cache-dir", options.cacheDir,
                    "Folder of the generated sounds kept between runs (default: $XDG_CACHE_HOME/tolvane)");
     CLI11_PARSE(app, argc, argv);
@@ -103,8 +100,7 @@ int main(int argc, char** argv) {
     gameOptions.audioOut = options.audioOut;
     try {
         gameOptions.soundCacheDir = Tolvane::Engine::ResolveCacheFolder(
-            "tolvane",
-            options.cacheDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.cacheDir));
+            "tolvane", options.cacheDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.cacheDir));
     } catch (const std::exception& e) {
         // No home folder: the sounds are made on every run.
         std::cerr << "tolvane: no cache folder (" << e.what() << ")\n";
@@ -125,8 +121,7 @@ int main(int argc, char** argv) {
         runtime.StartMusic();
         runtime.AdvanceAfterCompletion();
         runtime.StartLevel(level.first, level.second);
-        return headless ? Tolvane::App::RunHeadless(runtime, runOptions)
-                        : Tolvane::App::RunWindow(runtime, runOptions);
+        return headless ? Tolvane::App::RunHeadless(runtime, runOptions) : Tolvane::App::RunWindow(runtime, runOptions);
     } catch (const std::exception& e) {
         std::cerr << "tolvane: " << e.what() << "\n";
         return 1;

@@ -2,43 +2,43 @@
 
 #include "content/audio/GameMixer.h"
 #include "content/audio/SoundBank.h"
-#include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/TouchInput.h"
 #include "engine/services/Clock.h"
 #include "engine/tween/SceneTweens.h"
 #include "engine/tween/TweenEngine.h"
-#include "engine/ui/UISystem.h"
 #include "game/data/DataController.h"
-#include "game/frame/GameConfig.h"
-#include "game/frame/GameInstaller.h"
-#include "game/frame/LogController.h"
-#include "game/frame/UtilityConfig.h"
-#include "game/grid/GridObjectTemplates.h"
-#include "game/grid/PlacementGridController.h"
-#include "game/input/InputController.h"
 #include "game/levels/catalog/LevelsConfig.h"
-#include "game/levels/decoration/Decorations.h"
-#include "game/levels/decoration/DecorationsConfig.h"
-#include "game/levels/format/Catalogue.h"
-#include "game/levels/panels/LevelPanelTemplates.h"
-#include "game/levels/panels/LevelTimePanel.h"
-#include "game/levels/panels/MainGamePanel.h"
-#include "game/levels/play/LevelBuilder.h"
-#include "game/levels/play/MainGameController.h"
-#include "game/levels/play/SwipeRotateHandler.h"
-#include "game/presentation/audio/AudioController.h"
 #include "game/presentation/audio/AudioDatabase.h"
 #include "game/presentation/audio/AudioSetup.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/haptics/HapticsConfig.h"
 #include "game/presentation/haptics/HapticsController.h"
+#include "game/grid/GridObjectTemplates.h"
+#include "game/grid/PlacementGridController.h"
+#include "game/input/InputController.h"
+#include "game/levels/decoration/Decorations.h"
+#include "game/levels/decoration/DecorationsConfig.h"
+#include "game/levels/format/Catalogue.h"
+#include "game/levels/play/LevelBuilder.h"
+#include "game/levels/play/MainGameController.h"
+#include "game/levels/play/SwipeRotateHandler.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/ui/UISystem.h"
+#include "game/levels/panels/LevelPanelTemplates.h"
+#include "game/levels/panels/LevelTimePanel.h"
+#include "game/levels/panels/MainGamePanel.h"
 #include "game/presentation/looks/GridLooks.h"
-#include "game/presentation/particles/ParticlesController.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UISetup.h"
 #include "game/ui/assets/AssetDatabase.h"
 #include "game/ui/templates/SharedPanelTemplates.h"
+#include "game/presentation/particles/ParticlesController.h"
+#include "game/frame/GameConfig.h"
+#include "game/frame/GameInstaller.h"
+#include "game/frame/LogController.h"
+#include "game/frame/UtilityConfig.h"
+#include "game/presentation/audio/AudioController.h"
 
 namespace Tolvane::Game {
 
@@ -91,8 +91,7 @@ GameRuntime::GameRuntime(GameOptions options)
         m_looks = std::make_unique<Presentation::GridLooks>();
         // The elevator's pull-up platform is made at run time; dress it as it is built.
         auto pullup = m_utilityConfig->PullupObject;
-        m_utilityConfig->PullupObject = [this, pullup](Engine::SceneObject& root,
-                                                       Engine::Container& container) {
+        m_utilityConfig->PullupObject = [this, pullup](Engine::SceneObject& root, Engine::Container& container) {
             pullup(root, container);
             m_looks->Dress(root, "PullupObject");
         };
@@ -103,8 +102,7 @@ GameRuntime::GameRuntime(GameOptions options)
 
 void GameRuntime::StartMusic() {
     // Looping, so it stays until stopped; the same call the loading screen makes.
-    m_audioController->Play(Enums::SoundClass::Music, Enums::SoundType::Music, {}, 1.0f, true, 0.0f, 10.0f,
-                            true);
+    m_audioController->Play(Enums::SoundClass::Music, Enums::SoundType::Music, {}, 1.0f, true, 0.0f, 10.0f, true);
 }
 
 void GameRuntime::StartSoundGeneration() {
@@ -135,9 +133,8 @@ void GameRuntime::StartLevel(int chapter, int level) {
 
 void GameRuntime::LoadCatalogue() {
     const auto catalogue = Levels::ReadCatalogueFile(m_options.contentDir / "levels" / "catalogue.json");
-    Levels::FillLevelsConfig(
-        *m_levelsConfig, catalogue,
-        [this](Engine::SceneObject& root, std::string_view kind) { DressObject(root, kind); });
+    Levels::FillLevelsConfig(*m_levelsConfig, catalogue,
+                             [this](Engine::SceneObject& root, std::string_view kind) { DressObject(root, kind); });
 }
 
 // The real camera and one virtual camera per camera place, each allowing the
@@ -183,8 +180,7 @@ void GameRuntime::SetUpAudio() {
         if (!m_options.soundCacheDir.empty()) {
             bankOptions.cacheFolder = m_options.soundCacheDir / "sounds";
         }
-        m_soundBank =
-            std::make_unique<Content::Audio::SoundBank>(Content::Audio::SoundBank::Prepare(bankOptions));
+        m_soundBank = std::make_unique<Content::Audio::SoundBank>(Content::Audio::SoundBank::Prepare(bankOptions));
         Audio::FillAudioDatabases(*m_soundBank, single, groups);
     }
     m_utilityConfig->AudioEntity = Audio::AudioEntityTemplate(m_audio->GetMixer());
