@@ -201,6 +201,7 @@ int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
     double nextFrame = last;
     bool running = true;
     bool screenshotWritten = true;
+    const auto firstFrame = scene.Time().FrameCount() + 1;
     while (running) {
         running = platform.PumpEvents(pointer);
         if (platform.BackPressed() && !console.IsOpen()) {
@@ -227,6 +228,10 @@ int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
         }
         platform.Present();
         CheckBoot(runtime);
+        if (scene.Time().FrameCount() == firstFrame) {
+            // The window is up: the sounds are made in the background from now on.
+            runtime.StartSoundGeneration();
+        }
         if (lastFrame) {
             break;
         }
@@ -307,6 +312,7 @@ int RunScript(Scripts::Main::GameRuntime& runtime, Engine::HeadlessPlatform& pla
 
 int RunHeadless(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
     Engine::HeadlessPlatform platform(runtime.Scene());
+    runtime.StartSoundGeneration();
     OffscreenCamera camera(runtime);
     if (!options.script.empty()) {
         const int result = RunScript(runtime, platform, options, camera);

@@ -12,6 +12,7 @@
 #include "app/tolvane/RunExit.h"
 #include "app/tolvane/Runner.h"
 #include "game/data/DataController.h"
+#include "engine/services/Files.h"
 #include "game/main/GameRuntime.h"
 
 namespace {
@@ -27,6 +28,7 @@ struct RunnerOptions {
     bool debug = false;
     std::string script;
     std::string trace;
+    std::string cacheDir;
 };
 
 // The content folder: as given, else ./content when the game runs from the
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
     app.add_option("--script", options.script, "Drive the game from this script file (runs headless)");
     app.add_option("--trace", options.trace, "Write what the run did, as JSON lines, to this file");
     app.add_flag("--debug", options.debug, "Offer the developer's debug console (the ` key or F1 opens it)");
+    app.add_option("--cache-dir", options.cacheDir,
+                   "Folder of the generated sounds kept between runs (default: $XDG_CACHE_HOME/tolvane)");
     CLI11_PARSE(app, argc, argv);
 
     Tolvane::Scripts::Main::GameOptions gameOptions;
@@ -105,6 +109,13 @@ int main(int argc, char** argv) {
     }
     gameOptions.headless = headless;
     gameOptions.audioOut = options.audioOut;
+    try {
+        gameOptions.soundCacheDir = Tolvane::Engine::ResolveCacheFolder(
+            "tolvane", options.cacheDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.cacheDir));
+    } catch (const std::exception& e) {
+        // No home folder: the sounds are made on every run.
+        std::cerr << "tolvane: no cache folder (" << e.what() << ")\n";
+    }
     gameOptions.sound = true;
     gameOptions.soundCard = !headless;
     gameOptions.looks = !headless || !options.screenshot.empty() || !options.script.empty();

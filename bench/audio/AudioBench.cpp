@@ -8,7 +8,9 @@
 #include "engine/audio/Mixer.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -63,7 +65,9 @@ void MixVoices(benchmark::State& state) {
 }
 BENCHMARK(MixVoices)->Args({32, 0})->Args({32, 1})->Args({8, 0})->Args({64, 1});
 
-// Every sound and the music loop, as at start-up.
+// Every sound and the music loop made from their recipes (no cache). "Time"
+// is wall time; "CPU" is the CPU time of the whole process (all the worker
+// threads), so CPU over Time is how many cores the generation kept busy.
 void GenerateSoundBank(benchmark::State& state) {
     for (auto _ : state) {
         auto bank = Content::SoundBank::Generate();
@@ -71,7 +75,11 @@ void GenerateSoundBank(benchmark::State& state) {
     }
     state.SetLabel("all sounds and the music loop");
 }
-BENCHMARK(GenerateSoundBank)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(GenerateSoundBank)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void GenerateMusicOnly(benchmark::State& state) {
     for (auto _ : state) {
@@ -79,6 +87,33 @@ void GenerateMusicOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(bank.Size());
     }
 }
-BENCHMARK(GenerateMusicOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(GenerateMusicOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// The whole bank loaded from a warm disk cache, as every start after the
+// first: every entry read and checked.
+void LoadSoundBankFromCache(benchmark::State& state) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tolvane-bench-sounds-" + std::to_string(::getpid()));
+    Content::SoundBankOptions options;
+    options.cacheFolder = folder;
+    Content::SoundBank::Generate(options); // fills the cache
+    std::size_t loaded = 0;
+    for (auto _ : state) {
+        auto bank = Content::SoundBank::Generate(options);
+        loaded = bank.Stats().fromCache;
+        benchmark::DoNotOptimize(bank.Size());
+    }
+    std::filesystem::remove_all(folder);
+    state.counters["takes"] = static_cast<double>(loaded);
+}
+BENCHMARK(LoadSoundBankFromCache)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 } // namespace

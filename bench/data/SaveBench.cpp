@@ -1,13 +1,17 @@
 // What one change of the player data costs. AddResource serialises the whole
 // record, enciphers it and replaces the save durably; the other cases split
-// that into its CPU part and its disk part, and give a plain in-place write
-// with fsync of the same number of bytes as the floor.
+// that into its CPU part and its disk part. The floor is what no save of
+// these bytes can do without: the same triple-DES call over the same text,
+// and an atomic replace by hand (temporary file, fsync, rename, folder
+// fsync). SaveAgainstFloor runs the two alternately in one loop and reports
+// their ratio.
 //
 // The files go to a fresh folder under $TMPDIR (or /tmp); point TMPDIR at the
 // disk to be measured.
 
 #include "engine/core/Logger.h"
 #include "engine/core/Scene.h"
+#include "engine/services/Crypto.h"
 #include "engine/services/Files.h"
 #include "game/data/DataController.h"
 #include "game/data/GameDataJson.h"
@@ -18,6 +22,7 @@
 #include "game/levels/catalog/LevelsConfig.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -65,31 +70,87 @@ GameData PlayedRecord() {
     return data;
 }
 
+// A DataController over a save in `folder`, as the game sets it up.
+struct SaveRig {
+    Engine::Scene scene;
+    std::unique_ptr<Engine::Container> container;
+    DataController* data = nullptr;
+    Scripts::Configs::LevelsConfig levels;
+
+    explicit SaveRig(const fs::path& folder) {
+        Engine::WriteFileDurably(folder / "GameData.json", SaveFile::Encode(PlayedRecord()));
+        scene.AddService(std::make_unique<Engine::Logger>()).SetEcho(false);
+        container = std::make_unique<Engine::Container>(scene);
+        auto& installer = scene.CreateObject("SceneContext").AddComponent<Scripts::GameInstaller>();
+        auto& log = scene.CreateObject("LogController").AddComponent<Scripts::Controllers::LogController>();
+        data = &scene.CreateObject("DataController").AddComponent<DataController>();
+        for (const int count : kCatalogue) {
+            levels.GameChaptersList.emplace_back().GameLevelsList.resize(static_cast<std::size_t>(count));
+        }
+        installer.m_controllersList = {&log, data};
+        installer.m_configsList = {&levels};
+        installer.InstallBindings(*container);
+        data->SetPersistentDataFolder(folder);
+        container->InjectScene();
+    }
+};
+
+// The floor of one save: the save's triple-DES call over the same text, then
+// an atomic replace of the enciphered bytes by hand.
+void FloorSave(const fs::path& folder, const std::string& json, const std::array<std::uint8_t, 16>& key) {
+    const auto cipher = Engine::TripleDesEncrypt(
+        key, std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
+    const fs::path target = folder / "floor";
+    const fs::path temporary = folder / "floor.tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, cipher.data(), cipher.size()) != static_cast<ssize_t>(cipher.size()) ||
+        ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::abort();
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) {
+        std::abort();
+    }
+    ::close(dir);
+}
+
 void AddResource(benchmark::State& state) {
     ScratchFolder folder;
-    Engine::WriteFileDurably(folder.Path() / "GameData.json", SaveFile::Encode(PlayedRecord()));
-    Engine::Scene scene;
-    scene.AddService(std::make_unique<Engine::Logger>()).SetEcho(false);
-    Engine::Container container(scene);
-    auto& installer = scene.CreateObject("SceneContext").AddComponent<Scripts::GameInstaller>();
-    auto& log = scene.CreateObject("LogController").AddComponent<Scripts::Controllers::LogController>();
-    auto& data = scene.CreateObject("DataController").AddComponent<DataController>();
-    Scripts::Configs::LevelsConfig levels;
-    for (const int count : kCatalogue) {
-        levels.GameChaptersList.emplace_back().GameLevelsList.resize(static_cast<std::size_t>(count));
-    }
-    installer.m_controllersList = {&log, &data};
-    installer.m_configsList = {&levels};
-    installer.InstallBindings(container);
-    data.SetPersistentDataFolder(folder.Path());
-    container.InjectScene();
-
+    SaveRig rig(folder.Path());
     for (auto _ : state) {
-        data.AddResource(Scripts::Enums::ResourceType::Gold, 1, false);
+        rig.data->AddResource(Scripts::Enums::ResourceType::Gold, 1, false);
     }
-    state.counters["bytes"] = static_cast<double>(fs::file_size(data.SavePath()));
+    state.counters["bytes"] = static_cast<double>(fs::file_size(rig.data->SavePath()));
 }
 BENCHMARK(AddResource)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One save and one floor save per iteration, timed apart; the reported time
+// is the save's, and "ratio" is save time over floor time.
+void SaveAgainstFloor(benchmark::State& state) {
+    ScratchFolder folder;
+    SaveRig rig(folder.Path());
+    const std::string json = SerializeGameData(PlayedRecord());
+    const std::array<std::uint8_t, 16> key = Engine::Md5(std::string_view("floor key"));
+    using Clock = std::chrono::steady_clock;
+    double saveSeconds = 0.0;
+    double floorSeconds = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        rig.data->AddResource(Scripts::Enums::ResourceType::Gold, 1, false);
+        const auto t1 = Clock::now();
+        FloorSave(folder.Path(), json, key);
+        const auto t2 = Clock::now();
+        const double save = std::chrono::duration<double>(t1 - t0).count();
+        saveSeconds += save;
+        floorSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(save);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["save_us"] = saveSeconds / n * 1e6;
+    state.counters["floor_us"] = floorSeconds / n * 1e6;
+    state.counters["ratio"] = floorSeconds > 0.0 ? saveSeconds / floorSeconds : 0.0;
+}
+BENCHMARK(SaveAgainstFloor)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // Serialise only (pretty-printed JSON text).
 void SerializeSave(benchmark::State& state) {
@@ -122,22 +183,5 @@ void DurableReplace(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(DurableReplace)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-// The floor: the same bytes written over one file in place, then fsync.
-void RawDurableWrite(benchmark::State& state) {
-    ScratchFolder folder;
-    const std::string bytes = SaveFile::Encode(PlayedRecord());
-    const fs::path path = folder.Path() / "raw";
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-            ::fsync(fd) != 0) {
-            state.SkipWithError("write failed");
-        }
-        ::close(fd);
-    }
-    state.counters["bytes"] = static_cast<double>(bytes.size());
-}
-BENCHMARK(RawDurableWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

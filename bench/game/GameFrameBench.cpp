@@ -1,14 +1,25 @@
-// One frame of the game on its largest shipped level: the whole frame loop
-// (grid, tweens, routines, camera), the scene walk into a draw list and the
-// draw, against a bare loop that only draws the same list with the same GL
-// calls, and the logic alone (no drawing). Runs under SDL's offscreen driver.
+// One frame of the game on its largest shipped level, with the level screen's
+// panels (time, buttons) shown and the level in motion (its stored solution
+// tapped step by step, belts running): the whole frame loop (grid, tweens,
+// routines, camera), the scene walk into a draw list, the 3D draw and the UI
+// draw, against a bare loop that only draws the same lists with the same GL
+// calls, and the logic alone (no drawing). The glow and shadow variants give
+// what each of the two costs in a frame. Runs under SDL's offscreen driver.
 
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform_sdl/SdlPlatform.h"
 #include "engine/render/gles/GlesRenderer.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/gles/UIRendererGles.h"
 #include "game/levels/format/LevelReader.h"
+#include "game/levels/play/MainGameController.h"
 #include "game/main/GameView.h"
 #include "game/main/LevelPlayer.h"
+#include "game/presentation/camera/CameraController.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -29,11 +40,20 @@ struct Fixture {
     std::unique_ptr<Engine::Render::GlesRenderer> renderer;
     std::unique_ptr<Scripts::Main::LevelPlayer> player;
     std::unique_ptr<Scripts::Main::GameView> view;
+    std::vector<Scripts::Levels::TapPosition> solution;
+    std::size_t nextTap = 0;
+    int settledFrames = 0;
 
-    explicit Fixture(bool draw) {
+    Fixture(bool draw, bool glow = true, bool shadows = true) {
         Scripts::Main::GameOptions options;
         options.looks = true;
-        player = std::make_unique<Scripts::Main::LevelPlayer>(LargestLevel(), options);
+        const auto level = LargestLevel();
+        solution = level.Solution.value_or(std::vector<Scripts::Levels::TapPosition>{});
+        player = std::make_unique<Scripts::Main::LevelPlayer>(level, options);
+        auto& cameras = player->Runtime().Controller<Scripts::Controllers::CameraController>();
+        cameras.EnableCameraGlow(glow);
+        cameras.EnableShadows(shadows);
+        player->Runtime().ShowLevelPanels();
         view = std::make_unique<Scripts::Main::GameView>(player->Runtime());
         view->SetScreenSize({540, 960});
         player->WaitUntilPlaying();
@@ -49,35 +69,74 @@ struct Fixture {
             view->Render(*renderer); // first draw compiles shaders and uploads meshes
         }
     }
+
+    // One game frame; once the level has rested a few frames, the next step of
+    // its solution is tapped, so pistons, chests and belts keep moving. A solved
+    // level is played again from its start.
+    void Step() {
+        player->Platform().StepFrame();
+        if (!player->IsSettledNow()) {
+            settledFrames = 0;
+            return;
+        }
+        if (++settledFrames < 3 || solution.empty()) {
+            return;
+        }
+        settledFrames = 0;
+        if (nextTap == solution.size()) {
+            player->Runtime()
+                .Controller<Scripts::Controllers::MainGameController>()
+                .DestroyLevelImmediately();
+            player->Platform().StepFrame();
+            player->Runtime().StartLevel(0, 0);
+            nextTap = 0;
+            return;
+        }
+        player->Tap(solution[nextTap++]);
+    }
 };
 
 void BM_GameFrameLogic(benchmark::State& state) {
     Fixture f(false);
     for (auto _ : state) {
-        f.player->Platform().StepFrame();
+        f.Step();
     }
+    state.counters["taps"] = static_cast<double>(f.nextTap);
 }
 BENCHMARK(BM_GameFrameLogic)->Unit(benchmark::kMicrosecond);
 
+// The whole frame with its UI. Arguments: glow, shadows (1 on, 0 off).
 void BM_GameFrameWithDraw(benchmark::State& state) {
-    Fixture f(true);
+    Fixture f(true, state.range(0) != 0, state.range(1) != 0);
     for (auto _ : state) {
-        f.player->Platform().StepFrame();
+        f.Step();
         f.view->Render(*f.renderer);
         f.renderer->CaptureScreen(); // waits for the GPU work, as presenting would
     }
     state.counters["items"] = static_cast<double>(f.view->LastDrawList().Size());
 }
-BENCHMARK(BM_GameFrameWithDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameWithDraw)
+    ->ArgNames({"glow", "shadows"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMicrosecond);
 
+// The same picture drawn from lists taken once: the 3D list and the UI list
+// replayed with the same renderers, no game frame and no scene walk.
 void BM_BareDrawOfTheSameList(benchmark::State& state) {
     Fixture f(true);
     const Engine::Render::DrawList list = f.view->LastDrawList();
     const auto settings = f.view->Settings();
     const Engine::Render::Camera camera = f.view->MainCamera();
+    auto& ui = f.player->Runtime().Scene().Service<Engine::UI::UISystem>();
+    const auto uiList = ui.BuildDrawList();
+    Engine::UI::Gles::UIRenderer uiRenderer;
     for (auto _ : state) {
         f.renderer->BeginFrame(f.window->DrawableSize());
         f.renderer->Render(camera, list, settings);
+        uiRenderer.Render(uiList, f.window->DrawableSize());
         f.renderer->EndFrame();
         f.renderer->CaptureScreen();
     }

@@ -168,6 +168,10 @@ void CircularFilter(Buffer& loop, const Engine::Audio::BiquadCoefficients& c) {
 
 } // namespace
 
+std::size_t MusicLoopFrames() {
+    return kLoopFrames;
+}
+
 float MusicLoopSeconds() {
     return static_cast<float>(kLoopFrames) / S::kRate;
 }
@@ -277,12 +281,14 @@ Take MakeMusicLoop() {
     music.left.resize(kLoopFrames);
     music.right.resize(kLoopFrames);
 
+    // The room runs in place: a second loop-long buffer would double the
+    // memory the music takes while it is made.
     S::ReverbParams room{0.7f, 0.55f, 0.3f, 1.0f, 0.9f};
-    Take wet = S::ApplyReverb(music, room, true);
+    S::ApplyReverbInPlace(music, room, true);
     const auto tone = Engine::Audio::BiquadCoefficients::LowPass(7500.0f, 0.7071f, S::kRate);
-    CircularFilter(wet.left, tone);
-    CircularFilter(wet.right, tone);
-    return wet;
+    CircularFilter(music.left, tone);
+    CircularFilter(music.right, tone);
+    return music;
 }
 
 } // namespace Tolvane::Scripts::Content::Audio

@@ -5,6 +5,7 @@
 
 #include "engine/audio/synth/Signal.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +26,8 @@ struct Recipe {
 const std::vector<Recipe>& EffectRecipes();
 // The music loop: stereo, seamless when played looped.
 Take MakeMusicLoop();
-// Length of the music loop in seconds.
+// Length of the music loop in seconds, and in frames.
 float MusicLoopSeconds();
+std::size_t MusicLoopFrames();
 
 } // namespace Tolvane::Scripts::Content::Audio

@@ -1,11 +1,13 @@
 #include "content/audio/SoundBank.h"
 
 #include "content/audio/Recipes.h"
+#include "engine/audio/ClipCache.h"
 #include "engine/audio/synth/Signal.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 namespace Tolvane::Scripts::Content::Audio {
@@ -56,17 +58,79 @@ void Finish(Take& take, float peak) {
     }
 }
 
-Engine::Audio::ClipPtr MakeClip(const std::string& name, Take take) {
-    if (take.right.empty()) {
-        return S::ToClip(name, std::move(take.left));
+// 16-bit content of a finished take. The float buffers go as soon as they
+// are converted, which keeps the peak of a generating run low.
+Engine::Audio::ClipContent ToContent(Take take) {
+    Engine::Audio::ClipContent content;
+    const bool stereo = !take.right.empty();
+    content.channels = stereo ? 2 : 1;
+    const std::size_t frames = take.Frames();
+    content.samples.resize(frames * static_cast<std::size_t>(content.channels));
+    if (stereo) {
+        take.Resize(frames);
+        for (std::size_t i = 0; i < frames; ++i) {
+            content.samples[i * 2] = Engine::Audio::FloatToPcm16(take.left[i]);
+            content.samples[i * 2 + 1] = Engine::Audio::FloatToPcm16(take.right[i]);
+        }
+    } else {
+        for (std::size_t i = 0; i < frames; ++i) {
+            content.samples[i] = Engine::Audio::FloatToPcm16(take.left[i]);
+        }
     }
-    return S::ToClip(name, take);
+    return content;
 }
 
 constexpr const char* kMusic = "Music";
 constexpr float kMusicPeak = 0.7f;
 
+// Raised whenever the synthesis changes in a way its sources do not show
+// (a library's maths, a fix in how takes are finished): every cached take is
+// then made again.
+constexpr int kGeneratorVersion = 1;
+
+#ifndef TOLVANE_SOUND_SOURCES_HASH
+#define TOLVANE_SOUND_SOURCES_HASH "unversioned"
+#endif
+#ifndef TOLVANE_SOUND_BUILD
+#define TOLVANE_SOUND_BUILD "unknown"
+#endif
+
+Take MakeMusic() {
+    // The loop is kept whole: no trimming or fades, which would break the seam.
+    Take music = MakeMusicLoop();
+    const float current = std::max(S::Peak(music.left), S::Peak(music.right));
+    S::Scale(music.left, kMusicPeak / current);
+    S::Scale(music.right, kMusicPeak / current);
+    return music;
+}
+
 } // namespace
+
+struct SoundBank::Shared {
+    // Every take in the order the workers make them: effects first, music last.
+    std::vector<std::shared_ptr<const Engine::Audio::AudioClip>> order;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> workers;
+    struct Counters {
+        std::atomic<std::size_t> made{0};
+        std::atomic<std::size_t> fromCache{0};
+        std::atomic<std::size_t> rejected{0};
+    };
+    std::shared_ptr<Counters> counters = std::make_shared<Counters>();
+
+    ~Shared() {
+        stop = true;
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+    }
+    void Work() {
+        for (std::size_t i = next++; i < order.size() && !stop; i = next++) {
+            order[i]->Produce();
+        }
+    }
+};
 
 std::vector<std::string> SoundBank::KnownNames() {
     std::vector<std::string> names;
@@ -77,74 +141,153 @@ std::vector<std::string> SoundBank::KnownNames() {
     return names;
 }
 
-SoundBank SoundBank::Generate() {
-    return Generate(KnownNames());
+std::uint64_t SoundBank::KeyOf(std::string_view takeName) {
+    const std::string text = std::string(takeName) + "|" + std::to_string(kGeneratorVersion) + "|" +
+                             TOLVANE_SOUND_SOURCES_HASH + "|" + TOLVANE_SOUND_BUILD + "|" +
+                             std::to_string(Engine::Audio::kSampleRate);
+    return Engine::Audio::ClipCache::Hash(text);
 }
 
-SoundBank SoundBank::Generate(const std::vector<std::string>& names) {
+SoundBank::SoundBank() : m_shared(std::make_shared<Shared>()) {}
+SoundBank::~SoundBank() = default;
+SoundBank::SoundBank(SoundBank&&) noexcept = default;
+SoundBank& SoundBank::operator=(SoundBank&&) noexcept = default;
+
+SoundBank SoundBank::Generate(const SoundBankOptions& options) {
+    return Generate(KnownNames(), options);
+}
+
+SoundBank SoundBank::Generate(const std::vector<std::string>& names, const SoundBankOptions& options) {
+    SoundBank bank = Prepare(names, options);
+    bank.WaitAll();
+    return bank;
+}
+
+SoundBank SoundBank::Prepare(const SoundBankOptions& options) {
+    return Prepare(KnownNames(), options);
+}
+
+SoundBank SoundBank::Prepare(const std::vector<std::string>& names, const SoundBankOptions& options) {
     auto wanted = [&](std::string_view name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
-
-    // One job per take. Every take depends only on its recipe and seed, so the
-    // jobs run on a few threads and the result is the same in any order.
-    struct Job {
-        const Recipe* recipe; // null for the music
-        int variation;
-        Engine::Audio::ClipPtr clip;
-    };
-    std::vector<Job> jobs;
-    if (wanted(kMusic)) {
-        jobs.push_back({nullptr, 0, nullptr}); // the longest job goes first
+    std::shared_ptr<const Engine::Audio::ClipCache> cache;
+    if (!options.cacheFolder.empty()) {
+        cache = std::make_shared<const Engine::Audio::ClipCache>(options.cacheFolder);
     }
-    for (const Recipe& recipe : EffectRecipes()) {
-        if (wanted(recipe.name)) {
-            for (int v = 0; v < recipe.variations; ++v) {
-                jobs.push_back({&recipe, v, nullptr});
+    SoundBank bank;
+    auto counters = bank.m_shared->counters;
+    // Every take depends only on its recipe and seed, so takes are made on any
+    // thread in any order with the same result.
+    auto deferred = [&](const std::string& name, std::function<Take()> make, std::size_t knownFrames,
+                        int knownChannels) {
+        auto producer = [cache, counters, name, make = std::move(make)]() {
+            const std::uint64_t key = KeyOf(name);
+            if (cache) {
+                auto loaded = cache->Load(name, key);
+                if (loaded.content) {
+                    ++counters->fromCache;
+                    return std::move(*loaded.content);
+                }
+                if (loaded.problem != Engine::Audio::ClipCacheProblem::Missing) {
+                    ++counters->rejected;
+                }
             }
+            Engine::Audio::ClipContent content = ToContent(make());
+            ++counters->made;
+            if (cache) {
+                cache->Store(name, key, content);
+            }
+            return content;
+        };
+        return Engine::Audio::AudioClip::Deferred(name, std::move(producer), knownFrames, knownChannels);
+    };
+
+    for (const Recipe& recipe : EffectRecipes()) {
+        if (!wanted(recipe.name)) {
+            continue;
+        }
+        for (int v = 0; v < recipe.variations; ++v) {
+            const std::string name =
+                recipe.variations > 1 ? std::string(recipe.name) + "_" + std::to_string(v + 1) : recipe.name;
+            const Recipe* r = &recipe;
+            auto clip = deferred(
+                name,
+                [r, v] {
+                    Take take = r->make(v, SeedOf(r->name, v));
+                    Finish(take, r->peak);
+                    return take;
+                },
+                0, 1);
+            bank.m_sounds[recipe.name].push_back(clip);
+            bank.m_shared->order.push_back(clip);
         }
     }
-    auto run = [](Job& job) {
-        if (job.recipe == nullptr) {
-            // The loop is kept whole: no trimming or fades, which would break the seam.
-            Take music = MakeMusicLoop();
-            const float current = std::max(S::Peak(music.left), S::Peak(music.right));
-            S::Scale(music.left, kMusicPeak / current);
-            S::Scale(music.right, kMusicPeak / current);
-            job.clip = MakeClip(kMusic, std::move(music));
-            return;
-        }
-        const Recipe& recipe = *job.recipe;
-        Take take = recipe.make(job.variation, SeedOf(recipe.name, job.variation));
-        Finish(take, recipe.peak);
-        const std::string name = recipe.variations > 1
-                                     ? std::string(recipe.name) + "_" + std::to_string(job.variation + 1)
-                                     : recipe.name;
-        job.clip = MakeClip(name, std::move(take));
-    };
-    std::atomic<std::size_t> next{0};
-    auto worker = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++) {
-            run(jobs[i]);
-        }
-    };
-    const std::size_t threads = std::max<std::size_t>(
-        1, std::min<std::size_t>({std::thread::hardware_concurrency(), std::size_t{8}, jobs.size()}));
+    if (wanted(kMusic)) {
+        // The loop's length is fixed, so a play can be set up before it is made.
+        auto clip = deferred(kMusic, &MakeMusic, MusicLoopFrames(), 2);
+        bank.m_sounds[kMusic].push_back(clip);
+        bank.m_shared->order.push_back(clip);
+    }
+    return bank;
+}
+
+void SoundBank::StartGenerating(std::size_t threads) {
+    if (!m_shared->workers.empty()) {
+        return;
+    }
+    if (threads == 0) {
+        threads = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+    }
+    threads = std::min(threads, m_shared->order.size());
+    Shared* shared = m_shared.get();
+    for (std::size_t t = 0; t < threads; ++t) {
+        m_shared->workers.emplace_back([shared] { shared->Work(); });
+    }
+}
+
+void SoundBank::WaitAll() {
+    // The long music loop is last in the order; start it at once on a helper
+    // so the effects do not queue in front of it.
+    const std::size_t helpers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8) - 1;
     std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < threads; ++t) {
-        pool.emplace_back(worker);
+    Shared* shared = m_shared.get();
+    if (helpers > 0 && !shared->order.empty()) {
+        pool.emplace_back([shared] { shared->order.back()->Produce(); });
+        for (std::size_t t = 1; t < helpers && t < shared->order.size(); ++t) {
+            pool.emplace_back([shared] { shared->Work(); });
+        }
     }
-    worker();
+    shared->Work();
     for (std::thread& thread : pool) {
         thread.join();
     }
-
-    SoundBank bank;
-    for (Job& job : jobs) {
-        const std::string key = job.recipe == nullptr ? kMusic : job.recipe->name;
-        bank.m_sounds[key].push_back(std::move(job.clip));
+    // Takes a background worker is still making.
+    for (const auto& clip : shared->order) {
+        clip->Wait();
     }
-    return bank;
+}
+
+bool SoundBank::AllReady() const {
+    return std::all_of(m_shared->order.begin(), m_shared->order.end(),
+                       [](const auto& clip) { return clip->IsReady(); });
+}
+
+SoundBankStats SoundBank::Stats() const {
+    SoundBankStats stats;
+    stats.takes = m_shared->order.size();
+    stats.made = m_shared->counters->made;
+    stats.fromCache = m_shared->counters->fromCache;
+    stats.rejected = m_shared->counters->rejected;
+    return stats;
+}
+
+std::size_t SoundBank::SampleBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& clip : m_shared->order) {
+        bytes += clip->SampleBytes();
+    }
+    return bytes;
 }
 
 Engine::Audio::ClipPtr SoundBank::Clip(std::string_view name) const {

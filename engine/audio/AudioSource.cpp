@@ -246,14 +246,19 @@ void AudioSource::MixBlock(std::size_t frames, const glm::vec3& listener, const 
     ComputeGains(listener, listenerRight, left, right);
     MixerGroup& group = m_group != nullptr ? *m_group : m_mixer->Master();
     float* buffer = group.m_buffer.data();
-    if (m_main) {
+    // A clip still being made: a realtime device keeps the play queued (it
+    // starts from its beginning once the clip is there); a frame-driven
+    // render waits for it, so the same run always renders the same sound.
+    auto queued = [this](const Voice& voice) { return !m_mixer->WaitsForClips() && !voice.clip->IsReady(); };
+    if (m_main && !queued(*m_main)) {
         m_main->loop = m_loop;
         if (!MixVoice(*m_main, buffer, frames, Step(*m_main), left, right)) {
             m_main.reset();
         }
     }
     for (auto it = m_oneShots.begin(); it != m_oneShots.end();) {
-        if (MixVoice(*it, buffer, frames, Step(*it), left * it->volumeScale, right * it->volumeScale)) {
+        if (queued(*it) ||
+            MixVoice(*it, buffer, frames, Step(*it), left * it->volumeScale, right * it->volumeScale)) {
             ++it;
         } else {
             it = m_oneShots.erase(it);

@@ -17,6 +17,9 @@ AudioSystem::AudioSystem(const AudioSystemOptions& options)
         m_nullDevice = null.get();
         m_device = std::move(null);
     }
+    // The sound card's thread must never stall on a clip still being made;
+    // frame-driven rendering waits for it and stays repeatable.
+    m_mixer->SetWaitsForClips(!m_device->IsRealtime());
 }
 
 AudioSystem::~AudioSystem() {
@@ -36,6 +39,7 @@ void AudioSystem::Shutdown() {
         auto null = std::make_unique<NullAudioDevice>(*m_mixer);
         m_nullDevice = null.get();
         m_device = std::move(null);
+        m_mixer->SetWaitsForClips(true);
     }
     m_mixer->SetCaptureSink({});
     m_capture.Close();

@@ -6,6 +6,7 @@
 #include "engine/audio/Voice.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -163,6 +164,12 @@ public:
     void SetListener(const glm::vec3& position, const glm::vec3& right = {1.0f, 0.0f, 0.0f});
 
     // --- Rendering ----------------------------------------------------------
+    // Whether rendering waits for a clip that is still being made (the
+    // default, for frame-driven renders that must be repeatable) or leaves
+    // that voice queued and renders the rest (a realtime device, which must
+    // never stall).
+    void SetWaitsForClips(bool wait) { m_waitsForClips.store(wait, std::memory_order_relaxed); }
+    bool WaitsForClips() const { return m_waitsForClips.load(std::memory_order_relaxed); }
     // Renders `frames` stereo frames into `out` (2 * frames floats), replacing its contents.
     void Render(float* out, std::size_t frames);
     // Called with every rendered block, under the mixer's lock (e.g. a WAV capture).
@@ -218,6 +225,7 @@ private:
     glm::vec3 m_listenerRight{1.0f, 0.0f, 0.0f};
     CaptureSink m_capture;
     std::uint64_t m_framesRendered = 0;
+    std::atomic<bool> m_waitsForClips{true};
     std::vector<float> m_scratch;
 };
 

@@ -8,12 +8,13 @@ namespace {
 
 // Next sample after `index` for interpolation: past the end a looping clip wraps
 // to its start, a one-shot clip reads silence.
-inline float NextSample(const float* samples, std::size_t index, std::size_t frames, int channels,
+inline float NextSample(const std::int16_t* samples, std::size_t index, std::size_t frames, int channels,
                         int channel, bool loop) {
     if (index + 1 < frames) {
-        return samples[(index + 1) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)];
+        return static_cast<float>(
+            samples[(index + 1) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)]);
     }
-    return loop ? samples[static_cast<std::size_t>(channel)] : 0.0f;
+    return loop ? static_cast<float>(samples[static_cast<std::size_t>(channel)]) : 0.0f;
 }
 
 } // namespace
@@ -25,11 +26,13 @@ bool MixVoice(Voice& voice, float* destination, std::size_t frames, double step,
     if (clipFrames == 0 || frames == 0) {
         return clipFrames != 0;
     }
-    float gainL = voice.gainL < 0.0f ? targetL : voice.gainL;
-    float gainR = voice.gainR < 0.0f ? targetR : voice.gainR;
-    const float deltaL = (targetL - gainL) / static_cast<float>(frames);
-    const float deltaR = (targetR - gainR) / static_cast<float>(frames);
-    const float* samples = clip.Samples().data();
+    // The gains carry the 16-bit scale, so the samples are read as they are stored.
+    constexpr float kToFloat = 1.0f / kPcm16Scale;
+    float gainL = (voice.gainL < 0.0f ? targetL : voice.gainL) * kToFloat;
+    float gainR = (voice.gainR < 0.0f ? targetR : voice.gainR) * kToFloat;
+    const float deltaL = (targetL * kToFloat - gainL) / static_cast<float>(frames);
+    const float deltaR = (targetR * kToFloat - gainR) / static_cast<float>(frames);
+    const std::int16_t* samples = clip.Samples().data();
     const double length = static_cast<double>(clipFrames);
     const int channels = clip.Channels();
     double position = voice.position;
@@ -43,12 +46,12 @@ bool MixVoice(Voice& voice, float* destination, std::size_t frames, double step,
         float left;
         float right;
         if (channels == 1) {
-            const float a = samples[index];
+            const auto a = static_cast<float>(samples[index]);
             const float b = NextSample(samples, index, clipFrames, 1, 0, voice.loop);
             left = right = a + (b - a) * fraction;
         } else {
-            const float aL = samples[index * 2];
-            const float aR = samples[index * 2 + 1];
+            const auto aL = static_cast<float>(samples[index * 2]);
+            const auto aR = static_cast<float>(samples[index * 2 + 1]);
             const float bL = NextSample(samples, index, clipFrames, 2, 0, voice.loop);
             const float bR = NextSample(samples, index, clipFrames, 2, 1, voice.loop);
             left = aL + (bL - aL) * fraction;

@@ -50,14 +50,6 @@ void FillHeader(unsigned char* h, int sampleRate, int channels, std::uint32_t da
 
 } // namespace
 
-std::int16_t FloatToPcm16(float sample) {
-    if (!(sample == sample)) {
-        return 0;
-    }
-    const float clipped = std::clamp(sample, -1.0f, 1.0f);
-    return static_cast<std::int16_t>(std::lround(clipped * 32767.0f));
-}
-
 WavWriter::~WavWriter() {
     Close();
 }
@@ -90,16 +82,36 @@ void WavWriter::Write(const float* interleaved, std::size_t frames) {
     const std::size_t count = frames * static_cast<std::size_t>(m_channels);
     m_buffer.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int16_t v = FloatToPcm16(interleaved[i]);
-        // Little-endian on disk whatever the host order.
-        unsigned char bytes[2] = {static_cast<unsigned char>(v & 0xff),
-                                  static_cast<unsigned char>((static_cast<std::uint16_t>(v) >> 8) & 0xff)};
-        std::memcpy(&m_buffer[i], bytes, 2);
+        m_buffer[i] = FloatToPcm16(interleaved[i]);
     }
-    if (std::fwrite(m_buffer.data(), sizeof(std::int16_t), count, m_file) != count) {
-        NoteError("cannot write");
-    }
+    WriteSamples(m_buffer.data(), count);
     m_frames += frames;
+}
+
+void WavWriter::WritePcm16(const std::int16_t* interleaved, std::size_t frames) {
+    if (m_file == nullptr || frames == 0) {
+        return;
+    }
+    WriteSamples(interleaved, frames * static_cast<std::size_t>(m_channels));
+    m_frames += frames;
+}
+
+void WavWriter::WriteSamples(const std::int16_t* samples, std::size_t count) {
+    // Little-endian on disk whatever the host order.
+    unsigned char bytes[4096];
+    for (std::size_t at = 0; at < count;) {
+        const std::size_t n = std::min(count - at, sizeof bytes / 2);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto v = static_cast<std::uint16_t>(samples[at + i]);
+            bytes[i * 2] = static_cast<unsigned char>(v & 0xff);
+            bytes[i * 2 + 1] = static_cast<unsigned char>(v >> 8);
+        }
+        if (std::fwrite(bytes, 2, n, m_file) != n) {
+            NoteError("cannot write");
+            return;
+        }
+        at += n;
+    }
 }
 
 void WavWriter::Close() {
@@ -133,7 +145,7 @@ void WavWriter::NoteError(const char* operation) {
 void WriteWav(const std::string& path, const AudioClip& clip) {
     WavWriter writer;
     writer.Open(path, clip.SampleRate(), clip.Channels());
-    writer.Write(clip.Samples().data(), clip.Frames());
+    writer.WritePcm16(clip.Samples().data(), clip.Frames());
     writer.Close();
     if (!writer.Error().empty()) {
         throw std::runtime_error(writer.Error());
@@ -185,12 +197,14 @@ ClipPtr ReadWav(const std::string& path) {
     if (channels != 1 && channels != 2) {
         throw fail("only mono and stereo files are supported");
     }
-    std::vector<float> samples;
+    ClipContent content;
+    content.channels = channels;
+    content.sampleRate = sampleRate;
+    std::vector<std::int16_t>& samples = content.samples;
     if (format == 1 && bits == 16) {
         samples.resize(dataBytes / 2);
         for (std::size_t i = 0; i < samples.size(); ++i) {
-            const auto v = static_cast<std::int16_t>(GetU16(data + i * 2));
-            samples[i] = static_cast<float>(v) / 32768.0f;
+            samples[i] = static_cast<std::int16_t>(GetU16(data + i * 2));
         }
     } else if (format == 3 && bits == 32) {
         samples.resize(dataBytes / 4);
@@ -198,13 +212,13 @@ ClipPtr ReadWav(const std::string& path) {
             const std::uint32_t v = GetU32(data + i * 4);
             float f;
             std::memcpy(&f, &v, 4);
-            samples[i] = f;
+            samples[i] = FloatToPcm16(f);
         }
     } else {
         throw fail("unsupported sample format (16-bit PCM or 32-bit float expected)");
     }
     samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));
-    return std::make_shared<const AudioClip>(path, channels, sampleRate, std::move(samples));
+    return std::make_shared<const AudioClip>(path, std::move(content));
 }
 
 } // namespace Tolvane::Engine::Audio

@@ -1,3 +1,4 @@
+// Reading and writing 16-bit WAV files.
 #pragma once
 
 // WAV writer: 16-bit PCM streamed into a RIFF/WAVE file.
@@ -26,6 +27,8 @@ public:
     bool IsOpen() const { return m_file != nullptr; }
     // Appends interleaved float frames; values outside [-1, 1] are clipped.
     void Write(const float* interleaved, std::size_t frames);
+    // Appends interleaved 16-bit frames as they are.
+    void WritePcm16(const std::int16_t* interleaved, std::size_t frames);
     // Patches the sizes and closes the file; safe to call twice.
     void Close();
 
@@ -38,6 +41,7 @@ public:
 
 private:
     void NoteError(const char* operation);
+    void WriteSamples(const std::int16_t* samples, std::size_t count);
 
     std::FILE* m_file = nullptr;
     std::string m_path;
@@ -54,8 +58,5 @@ void WriteWav(const std::string& path, const AudioClip& clip);
 // Reads a 16-bit PCM or 32-bit float WAV file (mono or stereo) into a clip named
 // after the path. Throws std::runtime_error with the path and the reason.
 ClipPtr ReadWav(const std::string& path);
-
-// 16-bit sample value for a float sample: clipped to [-1, 1], rounded to nearest.
-std::int16_t FloatToPcm16(float sample);
 
 } // namespace Tolvane::Engine::Audio

@@ -59,7 +59,9 @@ struct GlowSettings {
     // Lit colour brighter than this glows; emissive colour always glows.
     float threshold = 0.95f;
     float intensity = 1.0f;
-    // Blur passes at quarter resolution; more is wider.
+    // Width of the blur, in nine-texel Gaussian passes at quarter resolution
+    // (1 to 8); more is wider. The renderer reaches that width in as few
+    // passes as it can.
     int iterations = 2;
 };
 

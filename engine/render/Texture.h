@@ -1,6 +1,6 @@
 #pragma once
 
-// Textures: RGBA8 pixel arrays uploaded on first use, and render textures that
+// Textures: RGBA8 (or one-channel coverage) pixel arrays uploaded on first use, and render textures that
 // cameras draw into. Pixel rows run bottom to top, so (0, 0) is the
 // bottom-left pixel and uv (0, 0) its corner, as the GPU samples them.
 
@@ -14,6 +14,9 @@
 namespace Tolvane::Engine::Render {
 
 enum class FilterMode { Point, Bilinear };
+// Rgba8: four bytes a pixel. Coverage8: one byte a pixel, sampled as white
+// with that byte as its alpha (glyph pages, masks: a quarter of the memory).
+enum class PixelFormat { Rgba8, Coverage8 };
 enum class WrapMode { Repeat, Clamp };
 
 class Texture {
@@ -23,6 +26,11 @@ public:
     Texture(int width, int height, Rgba8 fill = {255, 255, 255, 255});
     // Takes width × height pixels, rows bottom to top.
     Texture(int width, int height, std::vector<Rgba8> pixels);
+    // A one-channel coverage texture, every pixel `coverage`.
+    struct Coverage {
+        std::uint8_t fill = 0;
+    };
+    Texture(int width, int height, Coverage coverage);
     virtual ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -30,10 +38,22 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
 
-    // Throw std::out_of_range outside the texture.
+    PixelFormat Format() const { return m_format; }
+    // Whether the texture holds pixels to upload (render textures hold none).
+    bool HasPixels() const { return !m_pixels.empty() || !m_coverage.empty(); }
+
+    // Throw std::out_of_range outside the texture. A coverage texture answers
+    // white with its coverage as alpha, and keeps only the alpha it is given.
     Rgba8 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Rgba8 color);
+    // Rgba8 pixels (empty for a coverage texture).
     const std::vector<Rgba8>& Pixels() const { return m_pixels; }
+    // Coverage8 values, rows bottom to top (empty for an Rgba8 texture).
+    const std::vector<std::uint8_t>& CoverageValues() const { return m_coverage; }
+    // Writable coverage values; call MarkChanged when done so the GPU copy is
+    // made again.
+    std::vector<std::uint8_t>& EditCoverage() { return m_coverage; }
+    void MarkChanged() { Touch(); }
     // Replaces all pixels; throws std::invalid_argument on a wrong count.
     void SetPixels(std::vector<Rgba8> pixels);
 
@@ -65,6 +85,8 @@ private:
     int m_width;
     int m_height;
     std::vector<Rgba8> m_pixels;
+    std::vector<std::uint8_t> m_coverage;
+    PixelFormat m_format = PixelFormat::Rgba8;
     FilterMode m_filter = FilterMode::Point;
     WrapMode m_wrap = WrapMode::Repeat;
     std::string m_name;

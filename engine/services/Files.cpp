@@ -470,14 +470,18 @@ std::optional<std::string> ProcessEnvironment(const char* name) {
     return std::string(value);
 }
 
-fs::path ResolvePersistentDataFolder(std::string_view appName, const std::optional<fs::path>& overrideFolder,
-                                     const EnvironmentLookup& environment) {
+namespace {
+
+// One XDG base folder: the variable when it holds an absolute path (the rules
+// ignore relative values), otherwise the fallback under the home folder.
+fs::path ResolveXdgFolder(std::string_view appName, const std::optional<fs::path>& overrideFolder,
+                          const EnvironmentLookup& environment, const char* variable,
+                          const fs::path& underHome, const char* what) {
     if (overrideFolder && !overrideFolder->empty()) {
         return *overrideFolder;
     }
-    // The XDG base directory rules ignore relative values.
-    if (const auto dataHome = environment("XDG_DATA_HOME"); dataHome && fs::path(*dataHome).is_absolute()) {
-        return fs::path(*dataHome) / appName;
+    if (const auto base = environment(variable); base && fs::path(*base).is_absolute()) {
+        return fs::path(*base) / appName;
     }
     std::optional<std::string> home = environment("HOME");
     if (!home) {
@@ -486,9 +490,22 @@ fs::path ResolvePersistentDataFolder(std::string_view appName, const std::option
         }
     }
     if (!home) {
-        throw FileError("cannot find the home folder for the persistent data folder", ENOENT);
+        throw FileError(std::string("cannot find the home folder for the ") + what, ENOENT);
     }
-    return fs::path(*home) / ".local" / "share" / appName;
+    return fs::path(*home) / underHome / appName;
+}
+
+} // namespace
+
+fs::path ResolvePersistentDataFolder(std::string_view appName, const std::optional<fs::path>& overrideFolder,
+                                     const EnvironmentLookup& environment) {
+    return ResolveXdgFolder(appName, overrideFolder, environment, "XDG_DATA_HOME",
+                            fs::path(".local") / "share", "persistent data folder");
+}
+
+fs::path ResolveCacheFolder(std::string_view appName, const std::optional<fs::path>& overrideFolder,
+                            const EnvironmentLookup& environment) {
+    return ResolveXdgFolder(appName, overrideFolder, environment, "XDG_CACHE_HOME", ".cache", "cache folder");
 }
 
 } // namespace Tolvane::Engine

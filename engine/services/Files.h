@@ -156,4 +156,12 @@ std::filesystem::path ResolvePersistentDataFolder(std::string_view appName,
                                                   const std::optional<std::filesystem::path>& overrideFolder,
                                                   const EnvironmentLookup& environment = ProcessEnvironment);
 
+// The user's cache folder for the application (things that can be made
+// again, kept to save time): `overrideFolder` when given, otherwise
+// "$XDG_CACHE_HOME/<appName>" when XDG_CACHE_HOME is an absolute path,
+// otherwise "$HOME/.cache/<appName>". The folder is not created.
+std::filesystem::path ResolveCacheFolder(std::string_view appName,
+                                         const std::optional<std::filesystem::path>& overrideFolder,
+                                         const EnvironmentLookup& environment = ProcessEnvironment);
+
 } // namespace Tolvane::Engine

@@ -137,6 +137,12 @@ void GameRuntime::StartMusic() {
     m_audioController->Play(Enums::SoundClass::Music, Enums::SoundType::Music, {}, 1.0f, true, 0.0f, 10.0f, true);
 }
 
+void GameRuntime::StartSoundGeneration() {
+    if (m_soundBank) {
+        m_soundBank->StartGenerating();
+    }
+}
+
 void GameRuntime::DressObject(Engine::SceneObject& objectRoot, std::string_view kind) {
     if (m_looks) {
         m_looks->Dress(objectRoot, kind);
@@ -263,8 +269,14 @@ void GameRuntime::SetUpAudio() {
     m_audio = std::make_unique<Engine::Audio::AudioSystem>(audioOptions);
     Content::Audio::BuildGameMixer(m_audio->GetMixer());
     if (m_options.sound) {
-        const auto bank = Content::Audio::SoundBank::Generate();
-        Audio::FillAudioDatabases(bank, single, groups);
+        // Every sound is named now and made later: in the background once the
+        // first frame is up, or when it is first played, whichever comes first.
+        Content::Audio::SoundBankOptions bankOptions;
+        if (!m_options.soundCacheDir.empty()) {
+            bankOptions.cacheFolder = m_options.soundCacheDir / "sounds";
+        }
+        m_soundBank = std::make_unique<Content::Audio::SoundBank>(Content::Audio::SoundBank::Prepare(bankOptions));
+        Audio::FillAudioDatabases(*m_soundBank, single, groups);
     }
     m_utilityConfig->AudioEntity = Audio::AudioEntityTemplate(m_audio->GetMixer());
     Audio::SetUpAudioController(*m_audioController, m_audio->GetMixer(), single);
@@ -279,6 +291,7 @@ GameRuntime::~GameRuntime() {
     m_scene.reset();
     m_configs.clear();
     m_audio.reset();
+    m_soundBank.reset();
     m_looks.reset();
 }
 

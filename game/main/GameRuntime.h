@@ -28,6 +28,9 @@ class ConfigAsset;
 namespace Tolvane::Engine::Audio {
 class AudioSystem;
 }
+namespace Tolvane::Scripts::Content::Audio {
+class SoundBank;
+}
 namespace Tolvane::Engine::Assets {
 class AssetStore;
 }
@@ -81,6 +84,9 @@ struct GameOptions {
     // Until the map's level picker exists: the map goes on to the player's next
     // level and a finished level to the one after it (window play).
     bool continuePlay = false;
+    // Folder where generated sounds are kept between runs; empty keeps none
+    // (every run makes them again).
+    std::filesystem::path soundCacheDir;
     // A clock that stands still at this UTC tick count (repeatable runs); the system clock when unset.
     std::optional<std::int64_t> fixedClockTicks;
 };
@@ -114,6 +120,9 @@ public:
     void ShowLevelPanels();
     // Starts the music loop, as the loading screen does (runs without the state machine).
     void StartMusic();
+    // Starts making the sounds on background threads (once the first frame is
+    // up). Without this call a sound is made when it is first played.
+    void StartSoundGeneration();
     // Starts straight into a level, as the level start does (with the state
     // machine: the level is built and MainGameState asked for). An error names
     // a chapter or level that the catalogue lacks.
@@ -159,6 +168,7 @@ private:
     std::unique_ptr<Scripts::Assets::AssetDatabase> m_assetDatabase;
     Scripts::Configs::UtilityConfig* m_utilityConfig = nullptr;
     std::unique_ptr<Engine::Audio::AudioSystem> m_audio;
+    std::unique_ptr<Content::Audio::SoundBank> m_soundBank;
     std::unique_ptr<Scripts::Presentation::GridLooks> m_looks;
     Scripts::Controllers::StateController* m_stateController = nullptr;
     Scripts::States::BootstrapState* m_bootstrap = nullptr;

@@ -14,32 +14,40 @@
 #include "tests/e2e/Fixtures.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using namespace Tolvane;
 
 namespace {
 
+std::filesystem::path TestFolder(const std::string& what) {
+    return std::filesystem::temp_directory_path() /
+           ("tolvane-audio-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + what);
+}
+
 struct SoundRun {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("tolvane-audio-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::string wav = (folder / "run.wav").string();
+    std::filesystem::path folder;
+    std::string wav;
     std::unique_ptr<Scripts::Main::GameRuntime> runtime;
     std::unique_ptr<Engine::HeadlessPlatform> platform;
 
-    SoundRun() {
+    // `soundCache`: the folder where made sounds are kept (none when empty).
+    explicit SoundRun(const std::filesystem::path& soundCache = {}, const std::string& name = "")
+        : folder(TestFolder(name)), wav((folder / "run.wav").string()) {
         std::filesystem::create_directories(folder);
         Scripts::Main::GameOptions options;
         options.sound = true;
         options.audioOut = wav;
         options.dataDir = folder / "save";
+        options.soundCacheDir = soundCache;
         options.fixedClockTicks = 638'000'000'000'000'000LL;
         runtime = std::make_unique<Scripts::Main::GameRuntime>(options);
         runtime->Logger().SetEcho(false);
-        Scripts::Levels::FillLevelsConfigWithLevel(
-            runtime->Levels(), Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
+        Scripts::Levels::FillLevelsConfigWithLevel(runtime->Levels(),
+                                                   Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
         runtime->Boot();
         platform = std::make_unique<Engine::HeadlessPlatform>(runtime->Scene());
     }
@@ -99,4 +107,40 @@ TEST(AudioRun, TheMusicLoopsWithoutAClick) {
                                               static_cast<std::size_t>((loopLength + 0.05f) * rate));
     const float elsewhere = Engine::Audio::MaxKink(*clip, 10 * rate, 14 * rate);
     EXPECT_LE(seam, elsewhere * 1.5f + 1e-4f) << "the seam is no sharper than the music itself";
+}
+
+// A run hears the same thing whether its sounds were made before it started,
+// are made in the background while it plays, are made as they are first
+// played, or come from the cache of an earlier run: the capture is the same
+// byte for byte.
+TEST(AudioRun, TheCaptureIsTheSameWithAColdOrAWarmSoundCache) {
+    const std::filesystem::path cache = TestFolder("-cache");
+    std::filesystem::remove_all(cache);
+    auto capture = [&](const std::filesystem::path& soundCache, bool background, const std::string& name) {
+        SoundRun run(soundCache, name);
+        if (background) {
+            run.runtime->StartSoundGeneration();
+        }
+        run.runtime->StartMusic();
+        auto& controller = run.runtime->Controller<Scripts::Controllers::MainGameController>();
+        controller.InstantiateLevel(0, 0);
+        run.platform->StepSeconds(1.0);
+        for (auto* object : controller.CurrentLevelObject()->GridObjectsList()) {
+            if (object->ClassName() == "PistonObject") {
+                object->HandleTap();
+            }
+        }
+        run.platform->StepSeconds(1.5);
+        run.runtime->Audio()->Shutdown();
+        std::ifstream file(run.wav, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::string cold = capture(cache, true, "-cold");
+    ASSERT_GT(cold.size(), 44u + 2u * 2u * 48000u * 2u) << "two and a half seconds of stereo";
+    ASSERT_TRUE(std::filesystem::exists(cache / "sounds" / "Music.clip")) << "the sounds were kept";
+    const std::string warm = capture(cache, false, "-warm");
+    const std::string onFirstUse = capture({}, false, "-uncached");
+    std::filesystem::remove_all(cache);
+    EXPECT_TRUE(cold == warm) << "cold and warm cache";
+    EXPECT_TRUE(cold == onFirstUse) << "background and first-use generation";
 }

@@ -78,11 +78,16 @@ struct Side {
 } // namespace
 
 Stereo ApplyReverb(const Stereo& input, const ReverbParams& params, bool circular) {
-    const std::size_t frames = input.Frames();
-    Stereo out;
-    out.Resize(frames);
+    Stereo out = input;
+    ApplyReverbInPlace(out, params, circular);
+    return out;
+}
+
+void ApplyReverbInPlace(Stereo& io, const ReverbParams& params, bool circular) {
+    const std::size_t frames = io.Frames();
+    io.Resize(frames);
     if (frames == 0) {
-        return out;
+        return;
     }
     const float feedback = 0.7f + 0.28f * std::clamp(params.size, 0.0f, 1.0f);
     const float damp = 0.4f * std::clamp(params.damping, 0.0f, 1.0f);
@@ -91,24 +96,23 @@ Stereo ApplyReverb(const Stereo& input, const ReverbParams& params, bool circula
     const float wet2 = params.wet * ((1.0f - params.width) / 2.0f);
     Side left(0);
     Side right(kStereoSpread);
-    auto sample = [&](const Buffer& b, std::size_t i) { return i < b.size() ? b[i] : 0.0f; };
 
+    // Each frame is read before it is written, so the room runs in place.
     const int passes = circular ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
         const bool keep = pass == passes - 1;
         for (std::size_t i = 0; i < frames; ++i) {
-            const float inL = sample(input.left, i);
-            const float inR = sample(input.right, i);
+            const float inL = io.left[i];
+            const float inR = io.right[i];
             const float x = (inL + inR) * inputGain;
             const float l = left.Process(x, feedback, damp);
             const float r = right.Process(x, feedback, damp);
             if (keep) {
-                out.left[i] = l * wet1 + r * wet2 + inL * params.dry;
-                out.right[i] = r * wet1 + l * wet2 + inR * params.dry;
+                io.left[i] = l * wet1 + r * wet2 + inL * params.dry;
+                io.right[i] = r * wet1 + l * wet2 + inR * params.dry;
             }
         }
     }
-    return out;
 }
 
 } // namespace Tolvane::Engine::Audio::Synth

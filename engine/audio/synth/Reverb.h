@@ -22,5 +22,8 @@ struct ReverbParams {
 // treated as one period of a loop: the room is run over it twice and the second
 // pass kept, so the tail of the end flows into the start and the loop has no seam.
 Stereo ApplyReverb(const Stereo& input, const ReverbParams& params, bool circular = false);
+// The same over `io` itself (a mono-length side is padded with silence):
+// no second buffer, for long takes.
+void ApplyReverbInPlace(Stereo& io, const ReverbParams& params, bool circular = false);
 
 } // namespace Tolvane::Engine::Audio::Synth

@@ -1,6 +1,7 @@
 #include "engine/render/gles/GlesRenderer.h"
 
 #include "engine/render/gles/GlProgram.h"
+#include "engine/render/gles/GlTextureUpload.h"
 #include "engine/render/gles/GlesShaders.h"
 
 #include <GLES3/gl3.h>
@@ -147,8 +148,8 @@ struct SkyProgram {
 struct GlowPrograms {
     GLuint bright = 0, blur = 0, composite = 0;
     GLint brightSource, brightUvRect, brightTexel, brightThreshold;
-    GLint blurSource, blurStep;
-    GLint compScene, compBloom, compUvRect, compIntensity;
+    GLint blurSource, blurStep, blurCenter, blurOffsets, blurWeights;
+    GLint compScene, compBloom, compIntensity;
     void Load() {
         bright = LinkProgram(kFullscreenVertexShader, kBrightFragmentShader, "glow bright");
         blur = LinkProgram(kFullscreenVertexShader, kBlurFragmentShader, "glow blur");
@@ -159,9 +160,11 @@ struct GlowPrograms {
         brightThreshold = glGetUniformLocation(bright, "u_threshold");
         blurSource = glGetUniformLocation(blur, "u_source");
         blurStep = glGetUniformLocation(blur, "u_step");
+        blurCenter = glGetUniformLocation(blur, "u_center");
+        blurOffsets = glGetUniformLocation(blur, "u_offsets");
+        blurWeights = glGetUniformLocation(blur, "u_weights");
         compScene = glGetUniformLocation(composite, "u_scene");
         compBloom = glGetUniformLocation(composite, "u_bloom");
-        compUvRect = glGetUniformLocation(composite, "u_uvRect");
         compIntensity = glGetUniformLocation(composite, "u_intensity");
     }
 };
@@ -217,7 +220,8 @@ struct GlesRenderer::Impl {
     Material lineMaterial{ShaderKind::Unlit, "Line"};
 
     Impl() {
-        main = &ProgramFor(0);
+        // No shader program is built here: each is built when a frame first
+        // needs it, so the first frame pays only for what it draws with.
 
         // 1×1 white for materials without a main texture.
         glGenTextures(1, &whiteTexture);
@@ -429,9 +433,7 @@ struct GlesRenderer::Impl {
             texture->SetGpu(std::move(fresh));
         }
         glBindTexture(GL_TEXTURE_2D, gpu->texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->Pixels().data());
+        UploadTexturePixels(*texture);
         SetTextureParams(texture->Filter(), texture->Wrap());
         gpu->version = texture->Version();
         return gpu->texture;
@@ -623,7 +625,21 @@ struct GlesRenderer::Impl {
         stats.triangles += static_cast<std::uint64_t>(gm.indexCount / 3) * b.count;
     }
 
-    glm::mat4 RenderShadowMap(const DrawList& list, const RenderSettings& s) {
+    // The light's box is fitted around the level, which fills most of the
+    // view, so a map with a texel or more per screen pixel across the larger
+    // side of the viewport looks the same as any larger one: the next power of
+    // two of that side, never above the settings' resolution.
+    static int ShadowMapSize(int resolution, glm::ivec2 viewportSize) {
+        const int cap = std::clamp(resolution, 256, 4096);
+        const int needed = std::max(viewportSize.x, viewportSize.y);
+        int size = 256;
+        while (size < needed && size < cap) {
+            size *= 2;
+        }
+        return std::min(size, cap);
+    }
+
+    glm::mat4 RenderShadowMap(const DrawList& list, const RenderSettings& s, glm::ivec2 viewportSize) {
         if (!depthLoaded) {
             depth.Load();
             depthLoaded = true;
@@ -648,7 +664,7 @@ struct GlesRenderer::Impl {
                             lightBox.max.y + pad, lightBox.min.z - pad, lightBox.max.z + pad);
         const glm::mat4 lightViewProj = lightProj * lightView;
 
-        const int size = std::clamp(s.shadows.resolution, 256, 4096);
+        const int size = ShadowMapSize(s.shadows.resolution, viewportSize);
         EnsureShadowMap(size);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, size, size);
@@ -707,8 +723,42 @@ struct GlesRenderer::Impl {
         ++stats.drawCalls;
     }
 
+    // One axis of a Gaussian blur of variance `variance` (in texels²), as the
+    // blur shader takes it: the centre weight and four bilinear taps a side,
+    // tap i standing for texels 2i + 1 and 2i + 2.
+    struct BlurKernel {
+        float center = 1.0f;
+        glm::vec4 offsets{0.0f};
+        glm::vec4 weights{0.0f};
+    };
+    static BlurKernel MakeBlurKernel(float variance) {
+        float g[9];
+        float total = 0.0f;
+        for (int k = 0; k <= 8; ++k) {
+            g[k] = std::exp(-static_cast<float>(k * k) / (2.0f * variance));
+            total += k == 0 ? g[k] : 2.0f * g[k];
+        }
+        BlurKernel kernel;
+        kernel.center = g[0] / total;
+        for (int i = 0; i < 4; ++i) {
+            const float a = g[2 * i + 1];
+            const float b = g[2 * i + 2];
+            kernel.weights[i] = (a + b) / total;
+            kernel.offsets[i] =
+                (static_cast<float>(2 * i + 1) * a + static_cast<float>(2 * i + 2) * b) / (a + b);
+        }
+        return kernel;
+    }
+
+    // The glow: what glows is averaged down to an eighth of the viewport,
+    // blurred there along each axis, and added over the scene. The blur's
+    // width follows the settings: each of their iterations adds the variance
+    // of one nine-texel Gaussian pass at quarter size (3 quarter texels², 48
+    // screen pixels²), which at eighth size is 0.75 texels². One horizontal and
+    // one vertical pass carry up to 3 texels² (the kernel reaches 8 texels);
+    // wider settings take more pass pairs.
     void RunGlow(const RenderSettings& s, GLuint targetFbo, const glm::ivec4& vp, glm::ivec2 targetSize) {
-        const glm::ivec2 small{std::max(1, vp.z / 4), std::max(1, vp.w / 4)};
+        const glm::ivec2 small{std::max(1, vp.z / 8), std::max(1, vp.w / 8)};
         EnsureOwnedTarget(glowA, small, false);
         EnsureOwnedTarget(glowB, small, false);
         glDisable(GL_DEPTH_TEST);
@@ -735,8 +785,13 @@ struct GlesRenderer::Impl {
 
         glUseProgram(glow.blur);
         glUniform1i(glow.blurSource, 0);
-        const int iterations = std::clamp(s.glow.iterations, 1, 8);
-        for (int i = 0; i < iterations; ++i) {
+        const float variance = 0.75f * static_cast<float>(std::clamp(s.glow.iterations, 1, 8));
+        const int passes = static_cast<int>(std::ceil(variance / 3.0f));
+        const BlurKernel kernel = MakeBlurKernel(variance / static_cast<float>(passes));
+        glUniform1f(glow.blurCenter, kernel.center);
+        glUniform4fv(glow.blurOffsets, 1, glm::value_ptr(kernel.offsets));
+        glUniform4fv(glow.blurWeights, 1, glm::value_ptr(kernel.weights));
+        for (int i = 0; i < passes; ++i) {
             glBindFramebuffer(GL_FRAMEBUFFER, glowB.fbo);
             glUniform2f(glow.blurStep, 1.0f / static_cast<float>(small.x), 0.0f);
             glBindTexture(GL_TEXTURE_2D, glowA.texture);
@@ -752,7 +807,6 @@ struct GlesRenderer::Impl {
         glUseProgram(glow.composite);
         glUniform1i(glow.compScene, 0);
         glUniform1i(glow.compBloom, 1);
-        glUniform4fv(glow.compUvRect, 1, glm::value_ptr(uvRect));
         glUniform1f(glow.compIntensity, std::max(s.glow.intensity, 0.0f));
         glBindTexture(GL_TEXTURE_2D, glowScene.texture);
         glActiveTexture(GL_TEXTURE1);
@@ -787,7 +841,7 @@ struct GlesRenderer::Impl {
 
         glm::mat4 lightViewProj{1.0f};
         if (shadows) {
-            lightViewProj = RenderShadowMap(list, s);
+            lightViewProj = RenderShadowMap(list, s, {vp.z, vp.w});
         }
 
         const bool clearsColor = camera.clear == ClearMode::SolidColor || camera.clear == ClearMode::Skybox;

@@ -250,7 +250,7 @@ void main() {
 )";
 
 // Keeps what glows: colour times the glow mask in alpha, plus whatever is
-// brighter than the threshold, averaged over four taps while downsampling.
+// brighter than the threshold, averaged while downsampling.
 const char* const kBrightFragmentShader = R"(#version 300 es
 precision highp float;
 in vec2 v_uv;
@@ -263,27 +263,39 @@ vec3 Bright(vec2 uv) {
     vec4 c = texture(u_source, uv);
     return c.rgb * c.a + max(c.rgb - vec3(u_threshold), vec3(0.0));
 }
+// One texel of the eighth-size glow buffer covers 8 x 8 scene pixels: sixteen
+// bilinear taps, each the mean of 2 x 2 pixels, average all of them, so small
+// bright spots neither flicker nor vanish as they move.
 void main() {
     vec2 uv = u_uvRect.xy + v_uv * u_uvRect.zw;
-    vec3 s = Bright(uv + u_texel * vec2(-1.0, -1.0)) + Bright(uv + u_texel * vec2(1.0, -1.0)) +
-             Bright(uv + u_texel * vec2(-1.0, 1.0)) + Bright(uv + u_texel * vec2(1.0, 1.0));
-    o_color = vec4(s * 0.25, 1.0);
+    vec3 s = vec3(0.0);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            s += Bright(uv + u_texel * vec2(float(2 * x - 3), float(2 * y - 3)));
+        }
+    }
+    o_color = vec4(s * 0.0625, 1.0);
 }
 )";
 
-// Nine-tap Gaussian along one axis, in five bilinear samples.
+// Gaussian along one axis: the centre tap and up to four bilinear taps on
+// each side, each standing for two neighbouring texels (offsets and weights
+// from the renderer, which fits them to the blur's width).
 const char* const kBlurFragmentShader = R"(#version 300 es
 precision highp float;
 in vec2 v_uv;
 uniform sampler2D u_source;
 uniform vec2 u_step;
+uniform float u_center;
+uniform vec4 u_offsets;
+uniform vec4 u_weights;
 layout(location = 0) out vec4 o_color;
 void main() {
-    vec3 c = texture(u_source, v_uv).rgb * 0.2270270270;
-    c += texture(u_source, v_uv + u_step * 1.3846153846).rgb * 0.3162162162;
-    c += texture(u_source, v_uv - u_step * 1.3846153846).rgb * 0.3162162162;
-    c += texture(u_source, v_uv + u_step * 3.2307692308).rgb * 0.0702702703;
-    c += texture(u_source, v_uv - u_step * 3.2307692308).rgb * 0.0702702703;
+    vec3 c = texture(u_source, v_uv).rgb * u_center;
+    for (int i = 0; i < 4; ++i) {
+        c += (texture(u_source, v_uv + u_step * u_offsets[i]).rgb +
+              texture(u_source, v_uv - u_step * u_offsets[i]).rgb) * u_weights[i];
+    }
     o_color = vec4(c, 1.0);
 }
 )";
@@ -293,11 +305,12 @@ precision highp float;
 in vec2 v_uv;
 uniform sampler2D u_scene;
 uniform sampler2D u_bloom;
-uniform vec4 u_uvRect;
 uniform float u_intensity;
 layout(location = 0) out vec4 o_color;
 void main() {
-    vec3 scene = texture(u_scene, u_uvRect.xy + v_uv * u_uvRect.zw).rgb;
+    // The scene was drawn at this very pixel of a same-size buffer: read it as
+    // it is, without filtering.
+    vec3 scene = texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb;
     o_color = vec4(scene + texture(u_bloom, v_uv).rgb * u_intensity, 1.0);
 }
 )";

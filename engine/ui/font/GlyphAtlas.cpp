@@ -26,9 +26,7 @@ GlyphAtlas::GlyphAtlas(int pageSize) : m_pageSize(pageSize) {
 
 void GlyphAtlas::AddPage() {
     Page page;
-    page.staging.assign(static_cast<std::size_t>(m_pageSize) * static_cast<std::size_t>(m_pageSize),
-                        Render::Rgba8{255, 255, 255, 0});
-    page.texture = std::make_shared<Render::Texture>(m_pageSize, m_pageSize, Render::Rgba8{255, 255, 255, 0});
+    page.texture = std::make_shared<Render::Texture>(m_pageSize, m_pageSize, Render::Texture::Coverage{0});
     page.texture->SetFilter(Render::FilterMode::Bilinear);
     page.texture->SetWrap(Render::WrapMode::Clamp);
     page.texture->SetName("GlyphAtlas" + std::to_string(m_pages.size()));
@@ -84,6 +82,7 @@ const CachedGlyph& GlyphAtlas::Get(const Font& font, int glyph, int pixelSize) {
     int y = 0;
     if (bitmap.width > 0 && bitmap.height > 0 && Allocate(bitmap.width, bitmap.height, page, x, y)) {
         Page& p = m_pages[static_cast<std::size_t>(page)];
+        std::vector<std::uint8_t>& coverage = p.texture->EditCoverage();
         // Bitmap rows run top to bottom; texture rows bottom to top.
         for (int row = 0; row < bitmap.height; ++row) {
             const int ty = y + bitmap.height - 1 - row;
@@ -91,8 +90,8 @@ const CachedGlyph& GlyphAtlas::Get(const Font& font, int glyph, int pixelSize) {
                 const std::uint8_t a =
                     bitmap.coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(bitmap.width) +
                                     static_cast<std::size_t>(col)];
-                p.staging[static_cast<std::size_t>(ty) * static_cast<std::size_t>(m_pageSize) +
-                          static_cast<std::size_t>(x + col)] = Render::Rgba8{255, 255, 255, a};
+                coverage[static_cast<std::size_t>(ty) * static_cast<std::size_t>(m_pageSize) +
+                         static_cast<std::size_t>(x + col)] = a;
             }
         }
         p.dirty = true;
@@ -107,7 +106,7 @@ const CachedGlyph& GlyphAtlas::Get(const Font& font, int glyph, int pixelSize) {
 void GlyphAtlas::Commit() {
     for (Page& page : m_pages) {
         if (page.dirty) {
-            page.texture->SetPixels(page.staging);
+            page.texture->MarkChanged();
             page.dirty = false;
         }
     }

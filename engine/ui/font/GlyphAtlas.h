@@ -1,3 +1,4 @@
+// The glyph cache: rasterised glyphs packed into one-channel texture pages.
 #pragma once
 
 // Glyph atlas: rasterised glyphs packed into texture pages.
@@ -27,11 +28,11 @@ struct CachedGlyph {
 };
 
 // The glyph cache: every glyph the UI has drawn, rasterised once per font and
-// pixel size into pages of one texture each (white, coverage in alpha,
-// bilinear). Pages only grow, so a cached glyph stays valid for the whole run.
-// Rasterising writes into a staging copy; Commit hands the changed pages to
-// their textures once per frame, so a frame that adds many glyphs uploads each
-// page once.
+// pixel size into pages of one texture each (one coverage byte a pixel,
+// sampled as white with that alpha, bilinear). Pages only grow, so a cached
+// glyph stays valid for the whole run. Rasterising writes into the page's own
+// pixels; Commit marks the changed pages once per frame, so a frame that adds
+// many glyphs uploads each page once.
 class GlyphAtlas {
 public:
     explicit GlyphAtlas(int pageSize = 1024);
@@ -51,7 +52,6 @@ public:
 private:
     struct Page {
         std::shared_ptr<Render::Texture> texture;
-        std::vector<Render::Rgba8> staging;
         int shelfX = 0;
         int shelfY = 0;
         int shelfHeight = 0;

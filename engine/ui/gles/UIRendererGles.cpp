@@ -2,6 +2,7 @@
 
 #include "engine/render/gles/GlProgram.h"
 #include "engine/render/gles/GlStateGuard.h"
+#include "engine/render/gles/GlTextureUpload.h"
 
 #include <GLES3/gl3.h>
 #include <stdexcept>
@@ -73,7 +74,7 @@ struct UIRenderer::Impl {
     std::uint64_t frame = 0;
 
     GLuint TextureFor(const Render::Texture* texture) {
-        if (texture == nullptr || texture->IsRenderTexture() || texture->Pixels().empty()) {
+        if (texture == nullptr || texture->IsRenderTexture() || !texture->HasPixels()) {
             // Render textures belong to the 3D renderer; until it shares them, they draw as their tint.
             return white;
         }
@@ -86,9 +87,7 @@ struct UIRenderer::Impl {
             glGenTextures(1, &gpu.name);
         }
         glBindTexture(GL_TEXTURE_2D, gpu.name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->Pixels().data());
+        Render::UploadTexturePixels(*texture);
         const GLint filter = texture->Filter() == Render::FilterMode::Point ? GL_NEAREST : GL_LINEAR;
         const GLint wrap = texture->Wrap() == Render::WrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);

@@ -1,4 +1,5 @@
 #include "content/audio/GameMixer.h"
+#include "content/audio/Recipes.h"
 #include "content/audio/SoundBank.h"
 #include "engine/audio/Analysis.h"
 #include "engine/audio/AudioSource.h"
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace Tolvane::Scripts::Content::Audio {
@@ -186,6 +189,99 @@ TEST(GameMixer, MidpassMuffles_TheMusicAndMutedSilencesAll) {
     mixer.TransitionTo(*mixer.FindSnapshot("Muted"), 0.0f);
     Engine::Audio::Testing::Render(mixer, 256);
     EXPECT_EQ(Engine::Audio::Testing::Rms(Engine::Audio::Testing::Render(mixer, 4800)), 0.0f);
+}
+
+} // namespace
+} // namespace Tolvane::Scripts::Content::Audio
+
+namespace Tolvane::Scripts::Content::Audio {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SoundCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = fs::temp_directory_path() /
+                   ("tolvane-sound-cache-" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_folder);
+        m_options.cacheFolder = m_folder;
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    static void ExpectSameSamples(const SoundBank& a, const SoundBank& b) {
+        for (const std::string& name : a.Names()) {
+            const auto& takes = a.Variations(name);
+            ASSERT_EQ(takes.size(), b.Variations(name).size()) << name;
+            for (std::size_t i = 0; i < takes.size(); ++i) {
+                EXPECT_EQ(takes[i]->Samples(), b.Variations(name)[i]->Samples()) << takes[i]->Name();
+            }
+        }
+    }
+
+    const std::vector<std::string> m_names{"Gravel", "UIClick", "Music"};
+    fs::path m_folder;
+    SoundBankOptions m_options;
+};
+
+TEST_F(SoundCacheTest, ASecondBankLoadsEveryTakeThatTheFirstMade) {
+    const SoundBank first = SoundBank::Generate(m_names, m_options);
+    const SoundBankStats made = first.Stats();
+    EXPECT_EQ(made.made, made.takes);
+    EXPECT_EQ(made.fromCache, 0u);
+    const SoundBank second = SoundBank::Generate(m_names, m_options);
+    EXPECT_EQ(second.Stats().fromCache, made.takes);
+    EXPECT_EQ(second.Stats().made, 0u);
+    ExpectSameSamples(first, second);
+    // And what a bank without a cache makes is the same again.
+    ExpectSameSamples(first, SoundBank::Generate(m_names));
+}
+
+TEST_F(SoundCacheTest, DamagedStaleAndMissingEntriesAreMadeAgainAndRepaired) {
+    const SoundBank original = SoundBank::Generate(m_names, m_options);
+    const std::size_t takes = original.Stats().takes;
+    ASSERT_GE(original.Variations("Gravel").size(), 2u);
+    // Truncated, overwritten with noise, another take's entry, and gone.
+    fs::resize_file(m_folder / "Gravel_1.clip", fs::file_size(m_folder / "Gravel_1.clip") / 2);
+    std::ofstream(m_folder / "Music.clip", std::ios::binary | std::ios::trunc) << std::string(4096, '\x5a');
+    fs::copy_file(m_folder / "UIClick.clip", m_folder / "Gravel_2.clip",
+                  fs::copy_options::overwrite_existing);
+    fs::remove(m_folder / "UIClick.clip");
+
+    const SoundBank repaired = SoundBank::Generate(m_names, m_options);
+    EXPECT_EQ(repaired.Stats().rejected, 3u);
+    EXPECT_EQ(repaired.Stats().made, 4u);
+    EXPECT_EQ(repaired.Stats().fromCache, takes - 4);
+    ExpectSameSamples(original, repaired);
+
+    const SoundBank again = SoundBank::Generate(m_names, m_options);
+    EXPECT_EQ(again.Stats().fromCache, takes) << "every entry was written back whole";
+}
+
+TEST_F(SoundCacheTest, APreparedBankMakesNothingUntilAskedThenEverything) {
+    SoundBank bank = SoundBank::Prepare(m_names, m_options);
+    EXPECT_FALSE(bank.AllReady());
+    EXPECT_EQ(bank.Stats().made + bank.Stats().fromCache, 0u);
+    EXPECT_EQ(bank.SampleBytes(), 0u);
+    // The music's length is known before it is made: a looping play can be set up.
+    EXPECT_EQ(bank.Clip("Music")->Frames(),
+              static_cast<std::size_t>(MusicLoopSeconds() * kSampleRate + 0.5f));
+    EXPECT_FALSE(bank.Clip("Music")->IsReady());
+    // A take asked for is made on the spot.
+    EXPECT_GT(bank.Clip("UIClick")->Frames(), 0u);
+    EXPECT_TRUE(bank.Clip("UIClick")->IsReady());
+    bank.StartGenerating(2);
+    bank.WaitAll();
+    EXPECT_TRUE(bank.AllReady());
+    EXPECT_EQ(bank.Stats().made, bank.Stats().takes);
+    EXPECT_GT(bank.SampleBytes(), 0u);
+    ExpectSameSamples(bank, SoundBank::Generate(m_names));
+}
+
+TEST_F(SoundCacheTest, KeysDifferPerTake) {
+    EXPECT_NE(SoundBank::KeyOf("Gravel_1"), SoundBank::KeyOf("Gravel_2"));
+    EXPECT_EQ(SoundBank::KeyOf("Music"), SoundBank::KeyOf("Music"));
 }
 
 } // namespace

@@ -28,7 +28,7 @@ TEST_F(SourceFixture, PitchResamplesWithLinearInterpolation) {
         const auto out = Render(mixer, 2500);
         // Output frame k reads clip position k * pitch: the ramp value k * pitch / 1000.
         for (std::size_t k : {std::size_t{1}, std::size_t{7}, c.frames / 3, c.frames - 2}) {
-            EXPECT_NEAR(out[k * 2], static_cast<float>(k) * c.pitch / 1000.0f, 1e-5f)
+            EXPECT_NEAR(out[k * 2], static_cast<float>(k) * c.pitch / 1000.0f, kClipStep)
                 << "pitch " << c.pitch << " frame " << k;
         }
         // The right channel carries the mono clip too.
@@ -60,7 +60,7 @@ TEST_F(SourceFixture, LoopWrapsSeamlesslyAndKeepsPlaying) {
     source.Play();
     const auto out = Render(mixer, 350);
     for (std::size_t k = 0; k < 350; ++k) {
-        ASSERT_NEAR(out[k * 2], static_cast<float>(k % 100) / 100.0f, 1e-6f) << k;
+        ASSERT_NEAR(out[k * 2], static_cast<float>(k % 100) / 100.0f, kClipStep) << k;
     }
     EXPECT_TRUE(source.IsPlaying());
     EXPECT_NEAR(source.Time(), 50.0f / kSampleRate, 1e-7f);
@@ -73,8 +73,8 @@ TEST_F(SourceFixture, LoopAtFractionalPitchInterpolatesAcrossTheSeam) {
     source.SetPitch(0.5f);
     source.Play();
     const auto out = Render(mixer, 201);
-    EXPECT_NEAR(out[199 * 2], 0.495f, 1e-5f);
-    EXPECT_NEAR(out[200 * 2], 0.0f, 1e-6f);
+    EXPECT_NEAR(out[199 * 2], 0.495f, kClipStep);
+    EXPECT_NEAR(out[200 * 2], 0.0f, kClipStep);
 }
 
 TEST_F(SourceFixture, TurningLoopOffLetsTheCurrentPassFinish) {
@@ -84,7 +84,7 @@ TEST_F(SourceFixture, TurningLoopOffLetsTheCurrentPassFinish) {
     Render(mixer, 150);
     source.SetLoop(false);
     const auto out = Render(mixer, 100);
-    EXPECT_NEAR(out[49 * 2], 0.99f, 1e-6f);
+    EXPECT_NEAR(out[49 * 2], 0.99f, kClipStep);
     EXPECT_EQ(out[50 * 2], 0.0f);
     EXPECT_FALSE(source.IsPlaying());
 }
@@ -97,7 +97,7 @@ TEST_F(SourceFixture, PlayRestartsFromTheBeginning) {
     EXPECT_EQ(source.Time(), 0.0f);
     // The restarted voice starts at 0 while the old one fades out beside it.
     const auto out = Render(mixer, 200);
-    EXPECT_NEAR(out[150 * 2], 0.15f, 1e-6f);
+    EXPECT_NEAR(out[150 * 2], 0.15f, kClipStep);
 }
 
 TEST_F(SourceFixture, OneShotsOverlapAndScaleBySourceVolume) {
@@ -107,8 +107,8 @@ TEST_F(SourceFixture, OneShotsOverlapAndScaleBySourceVolume) {
     EXPECT_EQ(source.VoiceCount(), 2u);
     EXPECT_FALSE(source.IsPlaying()); // one-shots are not the main clip
     const auto out = Render(mixer, 1200);
-    EXPECT_NEAR(out[100 * 2], 0.5f * (0.2f + 0.4f), 1e-6f);
-    EXPECT_NEAR(out[700 * 2], 0.5f * 0.2f, 1e-6f);
+    EXPECT_NEAR(out[100 * 2], 0.5f * (0.2f + 0.4f), kClipStep);
+    EXPECT_NEAR(out[700 * 2], 0.5f * 0.2f, kClipStep);
     EXPECT_EQ(out[1100 * 2], 0.0f);
     EXPECT_EQ(source.VoiceCount(), 0u);
 }
@@ -145,7 +145,7 @@ TEST_F(SourceFixture, ClearingTheClipStopsAndTheSourceCanBeReused) {
     source.SetClip(ConstantClip(0.3f, 1000));
     source.SetVolume(1.0f);
     source.Play();
-    EXPECT_NEAR(Render(mixer, 10)[8], 0.3f, 1e-6f);
+    EXPECT_NEAR(Render(mixer, 10)[8], 0.3f, kClipStep);
 }
 
 TEST_F(SourceFixture, SettingsAreClamped) {
@@ -199,8 +199,8 @@ TEST_F(SourceFixture, StereoClipsKeepTheirChannels) {
     source.SetClip(AudioClip::Stereo("pair", std::vector<float>(100, 0.25f), std::vector<float>(100, -0.5f)));
     source.Play();
     const auto out = Render(mixer, 10);
-    EXPECT_EQ(out[10], 0.25f);
-    EXPECT_EQ(out[11], -0.5f);
+    EXPECT_NEAR(out[10], 0.25f, kClipStep);
+    EXPECT_NEAR(out[11], -0.5f, kClipStep);
 }
 
 TEST(AudioSourceLifetime, DestroyingAPlayingSourceFadesItOut) {

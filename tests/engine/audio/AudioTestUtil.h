@@ -10,6 +10,10 @@
 
 namespace Tolvane::Engine::Audio::Testing {
 
+// One step of a clip's 16-bit samples: how far a rendered sample may be from
+// the float value the clip was made from.
+inline constexpr float kClipStep = 1.0f / kPcm16Scale;
+
 // A mono clip holding one value throughout: makes gains directly readable.
 inline ClipPtr ConstantClip(float value, std::size_t frames) {
     return AudioClip::Mono("constant", std::vector<float>(frames, value));

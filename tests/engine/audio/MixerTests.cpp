@@ -53,7 +53,8 @@ TEST_F(MixerFixture, GroupLevelsMultiplyAlongTheChain) {
 TEST_F(MixerFixture, SourcesOnOtherGroupsAreNotAffected) {
     PlayConstant(&music);
     effects.SetVolumeDb(-80.0f);
-    EXPECT_NEAR(LevelAfter(256), 0.5f, 1e-5f);
+    // Within one step of the clip's 16-bit samples.
+    EXPECT_NEAR(LevelAfter(256), 0.5f, 1.0f / kPcm16Scale);
 }
 
 TEST_F(MixerFixture, LevelChangesAreRampedOverOneBlock) {
@@ -237,7 +238,7 @@ TEST_F(MixerFixture, CaptureSinkSeesEveryRenderedFrame) {
     Render(mixer, 1000);
     EXPECT_EQ(captured, 1100u);
     EXPECT_EQ(mixer.FramesRendered(), 1100u);
-    EXPECT_NEAR(last, 0.25f, 1e-6f);
+    EXPECT_NEAR(last, 0.25f, 1.0f / kPcm16Scale);
 }
 
 TEST_F(MixerFixture, OutputIsClippedToFullScale) {

@@ -237,5 +237,28 @@ TEST(PersistentDataFolderTest, FollowsOverrideThenXdgThenHome) {
     }
 }
 
+TEST(CacheFolderTest, FollowsOverrideThenXdgCacheThenHome) {
+    struct Case {
+        std::optional<fs::path> overrideFolder;
+        std::map<std::string, std::string> environment;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {fs::path("/tmp/c"), {{"XDG_CACHE_HOME", "/x"}, {"HOME", "/h"}}, "/tmp/c"},
+        {std::nullopt,
+         {{"XDG_CACHE_HOME", "/x/cache"}, {"XDG_DATA_HOME", "/x/data"}, {"HOME", "/h"}},
+         "/x/cache/tolvane"},
+        {std::nullopt, {{"XDG_CACHE_HOME", "rel"}, {"HOME", "/h"}}, "/h/.cache/tolvane"},
+        {std::nullopt, {{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/h"}}, "/h/.cache/tolvane"},
+    };
+    for (const Case& c : cases) {
+        const auto lookup = [&](const char* name) -> std::optional<std::string> {
+            const auto found = c.environment.find(name);
+            return found == c.environment.end() ? std::nullopt : std::optional<std::string>(found->second);
+        };
+        EXPECT_EQ(ResolveCacheFolder("tolvane", c.overrideFolder, lookup), c.expected);
+    }
+}
+
 } // namespace
 } // namespace Tolvane::Engine

@@ -152,6 +152,33 @@ TEST_F(TextLayoutTest, AFullPageOpensTheNext) {
     EXPECT_EQ(a.page, 0);
 }
 
+TEST_F(TextLayoutTest, GlyphPagesHoldOneCoverageByteAPixelAndUploadOncePerCommit) {
+    const Font& font = s_fonts->Regular();
+    const CachedGlyph o = atlas.Get(font, font.GlyphIndex(U'O'), 40);
+    const CachedGlyph w = atlas.Get(font, font.GlyphIndex(U'W'), 40);
+    ASSERT_EQ(o.page, 0);
+    const Render::Texture& page = *atlas.PageTexture(0);
+    EXPECT_EQ(page.Format(), Render::PixelFormat::Coverage8);
+    EXPECT_TRUE(page.Pixels().empty()) << "no RGBA copy";
+    EXPECT_EQ(page.CoverageValues().size(), 512u * 512u);
+    const auto before = page.Version();
+    atlas.Commit();
+    EXPECT_EQ(page.Version(), before + 1) << "two new glyphs, one upload";
+    atlas.Commit();
+    EXPECT_EQ(page.Version(), before + 1) << "nothing new, no upload";
+    // The bitmap's rows land bottom to top at the glyph's place, read back as white with coverage.
+    const GlyphBitmap bitmap = font.Rasterize(font.GlyphIndex(U'W'), 40.0f);
+    const int x = static_cast<int>(std::lround(w.uv.x * 512.0f));
+    const int y = static_cast<int>(std::lround(w.uv.y * 512.0f));
+    for (int row = 0; row < bitmap.height; ++row) {
+        for (int col = 0; col < bitmap.width; ++col) {
+            const Render::Rgba8 texel = page.GetPixel(x + col, y + bitmap.height - 1 - row);
+            ASSERT_EQ(texel.a, bitmap.coverage[static_cast<std::size_t>(row * bitmap.width + col)]);
+            ASSERT_EQ(texel.r, 255);
+        }
+    }
+}
+
 class TextComponentTest : public UiFixture {
 protected:
     TextComponentTest() : UiFixture({540, 960}) {}

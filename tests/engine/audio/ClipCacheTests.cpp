@@ -1,0 +1,138 @@
+// The clip cache on disk: round trips, and every kind of damaged entry refused.
+
+#include "engine/audio/ClipCache.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace Tolvane::Engine::Audio {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ClipCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = fs::temp_directory_path() /
+                   ("tolvane-clip-cache-" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    static ClipContent Stereo() {
+        ClipContent content;
+        content.channels = 2;
+        content.sampleRate = kSampleRate;
+        for (int i = 0; i < 1000; ++i) {
+            content.samples.push_back(static_cast<std::int16_t>(i * 37 - 18000));
+            content.samples.push_back(static_cast<std::int16_t>(-i * 11));
+        }
+        content.samples.push_back(32767);
+        content.samples.push_back(-32768);
+        return content;
+    }
+    std::string Bytes(const fs::path& path) const {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+    void Write(const fs::path& path, const std::string& bytes) const {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(ClipCacheTest, AStoredClipLoadsBackSampleForSample) {
+    const ClipCache cache(m_folder);
+    EXPECT_EQ(cache.Load("Stone_1", 7).problem, ClipCacheProblem::Missing);
+    ASSERT_TRUE(cache.Store("Stone_1", 7, Stereo()));
+    const auto loaded = cache.Load("Stone_1", 7);
+    ASSERT_TRUE(loaded.content) << ToString(loaded.problem);
+    EXPECT_EQ(loaded.content->channels, 2);
+    EXPECT_EQ(loaded.content->sampleRate, kSampleRate);
+    EXPECT_EQ(loaded.content->samples, Stereo().samples);
+    // Nothing but the entry is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(ClipCacheTest, EveryKindOfDamageIsRefusedAndNamed) {
+    struct Case {
+        const char* what;
+        std::function<std::string(std::string)> damage;
+        ClipCacheProblem expected;
+        std::uint64_t loadKey = 7;
+    };
+    auto flip = [](std::size_t at) {
+        return [at](std::string bytes) {
+            bytes[at] = static_cast<char>(bytes[at] ^ 0x40);
+            return bytes;
+        };
+    };
+    const std::size_t header = 40;
+    const Case cases[] = {
+        {"empty file", [](std::string) { return std::string(); }, ClipCacheProblem::Truncated},
+        {"half a header", [](std::string b) { return b.substr(0, 20); }, ClipCacheProblem::Truncated},
+        {"samples cut short", [](std::string b) { return b.substr(0, b.size() - 3); },
+         ClipCacheProblem::Truncated},
+        {"bytes after the samples", [](std::string b) { return b + "x"; }, ClipCacheProblem::Oversized},
+        {"another file format", flip(1), ClipCacheProblem::NotACache},
+        {"an older format version", flip(7), ClipCacheProblem::NotACache},
+        {"made for another recipe", [](std::string b) { return b; }, ClipCacheProblem::Stale, 8},
+        {"a key byte changed", flip(9), ClipCacheProblem::Stale},
+        {"three channels",
+         [](std::string b) {
+             b[16] = 3;
+             return b;
+         },
+         ClipCacheProblem::BadShape},
+        {"no sample rate",
+         [](std::string b) {
+             std::fill(b.begin() + 20, b.begin() + 24, '\0');
+             return b;
+         },
+         ClipCacheProblem::BadShape},
+        {"a frame count beyond reason", flip(31), ClipCacheProblem::BadShape},
+        {"one frame more announced",
+         [](std::string b) {
+             b[24] = static_cast<char>(b[24] + 1);
+             return b;
+         },
+         ClipCacheProblem::Truncated},
+        {"one frame fewer announced",
+         [](std::string b) {
+             b[24] = static_cast<char>(b[24] - 1);
+             return b;
+         },
+         ClipCacheProblem::Oversized},
+        {"a sample bit flipped", flip(header + 1001), ClipCacheProblem::BadChecksum},
+        {"the last sample changed", flip(header + 4003), ClipCacheProblem::BadChecksum},
+        {"the checksum changed", flip(33), ClipCacheProblem::BadChecksum},
+    };
+    const ClipCache cache(m_folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(cache.Store("Take", 7, Stereo()));
+        Write(cache.PathOf("Take"), c.damage(Bytes(cache.PathOf("Take"))));
+        const auto loaded = cache.Load("Take", c.loadKey);
+        EXPECT_FALSE(loaded.content);
+        EXPECT_EQ(loaded.problem, c.expected) << ToString(loaded.problem);
+        // Storing again repairs the entry.
+        ASSERT_TRUE(cache.Store("Take", c.loadKey, Stereo()));
+        EXPECT_TRUE(cache.Load("Take", c.loadKey).content);
+    }
+}
+
+TEST_F(ClipCacheTest, AFolderThatCannotBeWrittenIsNotAnError) {
+    Write(m_folder, "a file where the folder should be");
+    const ClipCache cache(m_folder / "sounds");
+    EXPECT_FALSE(cache.Store("Take", 1, Stereo()));
+    EXPECT_EQ(cache.Load("Take", 1).problem, ClipCacheProblem::Missing);
+    fs::remove(m_folder);
+}
+
+} // namespace
+} // namespace Tolvane::Engine::Audio
