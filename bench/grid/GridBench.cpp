@@ -7,9 +7,9 @@
 // 0.7 s, so views are busy most of the time.
 //
 // Belts, holes and pull-ups keep watching every object that ever entered their
-// cell (the game's rule), so a rider's list of watchers grows by one per hop:
-// the second argument of BM_BusyGridFrame is the simulated play time before
-// measuring, to show what that growth costs.
+// cell (the game's rule), once per object: the second argument of
+// BM_BusyGridFrame is the simulated play time before measuring, and the
+// "watchers" counter stays the same however long the level is played.
 
 #include "engine/core/Logger.h"
 #include "engine/core/ObjectRef.h"

@@ -1,5 +1,9 @@
 #include "game/grid/Mechanisms.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "engine/core/Scene.h"
 #include "game/frame/UtilityConfig.h"
 #include "game/grid/Chests.h"
@@ -44,14 +48,24 @@ namespace {
 using Timings::kCarryDuration;
 
 // Runs `act` on the mechanism every time an object that entered `cell` comes
-// to rest. The subscriptions stay for as long as the objects live.
+// to rest. The subscriptions stay for as long as the objects live, one per
+// object and mechanism: an object that enters again (a rider going round a
+// ring of belts) is already watched, so the watchers of a level attempt do
+// not grow with the time it is played.
 template <class Mechanism, class Act>
 void WatchArrivals(Mechanism& mechanism, GridObjects::GridCell& cell, Act act) {
     Engine::ObjectRef<Mechanism> self(&mechanism);
-    cell.OnGridObjectAdded.Subscribe(&mechanism, [self, act](GridObject& entered) {
+    auto watched = std::make_shared<std::vector<Engine::ObjectRef<GridObject>>>();
+    cell.OnGridObjectAdded.Subscribe(&mechanism, [self, act, watched](GridObject& entered) {
         if (!self) {
             return;
         }
+        std::erase_if(*watched, [](const Engine::ObjectRef<GridObject>& ref) { return !ref; });
+        if (std::any_of(watched->begin(), watched->end(),
+                        [&entered](const Engine::ObjectRef<GridObject>& ref) { return ref.Get() == &entered; })) {
+            return;
+        }
+        watched->emplace_back(&entered);
         entered.OnStateChanged.Subscribe(self.Get(), [self, act](GridObject&, Enums::GridObjectState state) {
             if (self && state == Enums::GridObjectState::Inactive) {
                 act(*self.Get());

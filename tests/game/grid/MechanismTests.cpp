@@ -189,6 +189,8 @@ TEST(BeltObject, ARiderGoesRoundARingOneCellPerRest) {
     }
     EXPECT_EQ(mostTweens, 1u);
     EXPECT_NEAR(rests, 10.0f / (0.5f + 1.0f / 60.0f), 1.0f);
+    // Each belt watches the rider once however many laps it has gone (plus this test's own counter).
+    EXPECT_EQ(rider.OnStateChanged.Count(), 4u + 1u);
 }
 
 TEST(BeltObject, DoesNotCarryWhatTheLevelStartsWithOnIt) {
