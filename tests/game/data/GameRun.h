@@ -11,6 +11,7 @@
 #include "game/frame/LogController.h"
 #include "game/frame/Signals.h"
 #include "game/levels/catalog/LevelsConfig.h"
+#include "tests/support/GameScene.h"
 
 #include <filesystem>
 #include <map>
@@ -45,33 +46,28 @@ public:
     int clears = 0;
 };
 
-// One run of the game as far as the player data is concerned: a scene with
-// the composition root, the log and data controllers and the configs they
-// use, booted the way the game boots. Signals are recorded in firing order.
-struct GameRun {
-    Engine::Scene scene;
-    Engine::Logger& logger = scene.AddService(std::make_unique<Engine::Logger>());
+// One run of the game as far as the player data is concerned: the shared game
+// scene with the log and data controllers and the configs they use, booted the
+// way the game boots. Signals are recorded in firing order.
+struct GameRun : Testing::GameScene {
     Engine::Clock& clock;
-    Engine::Container container{scene};
-    GameInstaller& installer = scene.CreateObject("SceneContext").AddComponent<GameInstaller>();
-    Controllers::LogController& log =
-        scene.CreateObject("LogController").AddComponent<Controllers::LogController>();
-    DataController& data = scene.CreateObject("DataController").AddComponent<DataController>();
     Configs::LevelsConfig levels;
     FakeLevelTimer timer;
     FakeRewardWaits rewards;
     FakeNotificationsPool pool;
     std::vector<std::string> signals;
+    // The scene's data controller, by reference as these tests read it.
+    DataController& data;
 
     GameRun(const fs::path& folder, Engine::DateTime now, const std::vector<int>& levelsPerChapter)
-        : clock(scene.AddService<Engine::Clock>(std::make_unique<Engine::FakeClock>(now))) {
-        logger.SetEcho(false);
+        : GameScene({.dataController = true, .saveFolder = folder}),
+          clock(scene.AddService<Engine::Clock>(std::make_unique<Engine::FakeClock>(now))),
+          data(*GameScene::data) {
         for (const int count : levelsPerChapter) {
             levels.GameChaptersList.emplace_back().GameLevelsList.resize(static_cast<std::size_t>(count));
         }
-        installer.m_controllersList = {&log, &data};
         installer.m_configsList = {&levels, &timer, &rewards, &pool};
-        installer.InstallBindings(container);
+        InstallBindings();
         Engine::SignalBus& bus = installer.Bus();
         bus.Subscribe<Signals::ResourceSignal>([this](const Signals::ResourceSignal& s) {
             signals.push_back("Resource " + std::to_string(static_cast<int>(s.ResourceType)) + " " +
@@ -84,20 +80,11 @@ struct GameRun {
         bus.Subscribe<Signals::NotificationSignal>([this](const Signals::NotificationSignal& s) {
             signals.push_back("Notification " + std::to_string(static_cast<int>(s.NotificationEvent)));
         });
-        data.SetPersistentDataFolder(folder);
-        container.InjectScene();
+        Inject();
     }
 
     Engine::FakeClock& Clock() { return static_cast<Engine::FakeClock&>(clock); }
-    std::vector<std::string> Warnings() const {
-        std::vector<std::string> lines;
-        for (const auto& entry : logger.Recent()) {
-            if (entry.level == Engine::LogLevel::Warning) {
-                lines.push_back(entry.line);
-            }
-        }
-        return lines;
-    }
+    std::vector<std::string> Warnings() const { return LogLines(Engine::LogLevel::Warning); }
 };
 
 } // namespace Tolvane::Scripts::Controllers::Data
