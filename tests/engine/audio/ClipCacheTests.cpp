@@ -68,7 +68,7 @@ TEST_F(ClipCacheTest, EveryKindOfDamageIsRefusedAndNamed) {
     };
     auto flip = [](std::size_t at) {
         return [at](std::string bytes) {
-            bytes[at] = static_cast<char>(bytes[at] ^ 0x40);
+            bytes.replace(at, 1, 1, static_cast<char>(bytes.at(at) ^ 0x40));
             return bytes;
         };
     };
@@ -85,26 +85,26 @@ TEST_F(ClipCacheTest, EveryKindOfDamageIsRefusedAndNamed) {
         {"a key byte changed", flip(9), ClipCacheProblem::Stale},
         {"three channels",
          [](std::string b) {
-             b[16] = 3;
+             b.replace(16, 1, 1, static_cast<char>(3));
              return b;
          },
          ClipCacheProblem::BadShape},
         {"no sample rate",
          [](std::string b) {
-             std::fill(b.begin() + 20, b.begin() + 24, '\0');
+             b.replace(20, 4, 4, '\0');
              return b;
          },
          ClipCacheProblem::BadShape},
         {"a frame count beyond reason", flip(31), ClipCacheProblem::BadShape},
         {"one frame more announced",
          [](std::string b) {
-             b[24] = static_cast<char>(b[24] + 1);
+             b.replace(24, 1, 1, static_cast<char>(b.at(24) + 1));
              return b;
          },
          ClipCacheProblem::Truncated},
         {"one frame fewer announced",
          [](std::string b) {
-             b[24] = static_cast<char>(b[24] - 1);
+             b.replace(24, 1, 1, static_cast<char>(b.at(24) - 1));
              return b;
          },
          ClipCacheProblem::Oversized},
