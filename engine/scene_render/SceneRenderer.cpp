@@ -1,5 +1,6 @@
 #include "engine/scene_render/SceneRenderer.h"
 
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene_render/MeshRenderer.h"
 
 namespace Tolvane::Engine {
@@ -17,6 +18,18 @@ void SceneRenderer::Visit(const SceneObject& object, const Matrix4& parentWorld,
     }
     const Matrix4 world = parentWorld * object.GetTransform().LocalMatrix();
     for (const auto& component : object.Components()) {
+        if (auto* particles = dynamic_cast<ParticleSystem*>(component.get())) {
+            if (particles->Enabled() && particles->ParticleCount() > 0) {
+                Render::ParticleItem item;
+                item.quads = &particles->BuildQuads();
+                item.material = particles->Material.get();
+                item.layer = object.Layer();
+                item.sortingOrder = particles->Settings.sortingOrder;
+                item.center = particles->QuadsCenter();
+                out.AddParticles(item);
+            }
+            continue;
+        }
         const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
         if (renderer == nullptr || !renderer->Enabled() || !renderer->Mesh || !renderer->Material) {
             continue;

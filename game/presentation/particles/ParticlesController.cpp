@@ -1,33 +1,23 @@
 #include "game/presentation/particles/ParticlesController.h"
 
 #include "engine/assets/AssetStore.h"
-
 #include "engine/core/Scene.h"
 #include "game/presentation/particles/BaseParticles.h"
 #include "game/presentation/particles/ParticleSystem.h"
+#include "game/presentation/particles/ParticleTemplates.h"
 
 #include <algorithm>
 
 namespace Tolvane::Scripts::Controllers {
 
-namespace {
-
-// Stand-in effect template: the effect component on the root and one emitter
-// that starts at once. The authored templates replace these.
-template <class T> ParticlesController::Template StandInTemplate() {
-    return [](Engine::SceneObject& root, Engine::Container&) {
-        root.AddComponent<T>();
-        Engine::SceneObject& emitter = root.GetScene().CreateObject("Particles", &root);
-        emitter.AddComponent<Particles::ParticleSystem>().Play();
-    };
-}
-
-} // namespace
-
 void ParticlesController::Initialize() {
     BaseController::Initialize();
-    if (!HasTemplate("PotParticles")) {
-        SetTemplate("PotParticles", StandInTemplate<Particles::PotParticles>());
+    // The built-in effects, for a scene whose asset database has not handed
+    // over the "Particles" group (LoadAssets replaces them by class).
+    for (Particles::EffectTemplate& effect : Particles::EffectTemplates(m_looks)) {
+        if (!HasTemplate(effect.className)) {
+            SetTemplate(effect.className, std::move(effect.builder));
+        }
     }
 }
 
@@ -49,7 +39,10 @@ void ParticlesController::LoadAssets(Assets::IAssetDatabase& assetDatabase) {
 }
 
 void RegisterParticleTemplates(Engine::Assets::AssetStore& store) {
-    store.Register("PotParticles", {"Particles"}, StandInTemplate<Particles::PotParticles>());
+    for (Particles::EffectTemplate& effect :
+         Particles::EffectTemplates(std::make_shared<const Particles::ParticleLooks>())) {
+        store.Register(effect.className, {"Particles"}, std::move(effect.builder));
+    }
 }
 
 void ParticlesController::SetTemplate(const std::string& className, Template builder) {
