@@ -15,6 +15,10 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kTwoPi = 6.28318530718f;
 constexpr float kMinDuration = 0.001f;
+// Frame times do not add up exactly (0.01 × 100 is not 1 in floats): a cycle
+// within this of its end has ended, and a rate this close to the next
+// particle emits it, so the count does not depend on the frame rate.
+constexpr float kTimeSlack = 1e-4f;
 
 Vector3 RandomUnitVector(Random& random) {
     const float z = random.Range(-1.0f, 1.0f);
@@ -82,7 +86,7 @@ void ParticleSystem::Play() {
     m_random.SetSeed(Settings.seed);
     m_time = 0.0f;
     m_delay = std::max(0.0f, Settings.startDelay);
-    m_rateCarry = 0.0f;
+    m_rateEmitted = 0;
     m_playing = true;
     m_emitting = true;
     ++m_playCount;
@@ -153,14 +157,17 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::EmitOverInterval(float from, float to) {
-    m_rateCarry += Settings.rateOverTime * (to - from);
-    const int fromRate = static_cast<int>(std::floor(m_rateCarry));
-    m_rateCarry -= static_cast<float>(fromRate);
-    Emit(fromRate);
+    // The rate counts from the start of the cycle, so how many came out by a
+    // time does not depend on how the time was cut into frames.
+    const int due = static_cast<int>(std::floor(Settings.rateOverTime * (to + kTimeSlack)));
+    if (due > m_rateEmitted) {
+        Emit(due - m_rateEmitted);
+        m_rateEmitted = due;
+    }
     for (const ParticleBurst& burst : Settings.bursts) {
         for (int cycle = 0; cycle < burst.cycles; ++cycle) {
             const float at = burst.time + static_cast<float>(cycle) * burst.interval;
-            if (at >= from && at < to) {
+            if (at >= from - kTimeSlack * 0.5f && at < to - kTimeSlack * 0.5f) {
                 Emit(burst.count);
             }
         }
@@ -200,9 +207,10 @@ void ParticleSystem::Simulate(float seconds) {
         EmitOverInterval(m_time, m_time + step);
         m_time += step;
         remaining -= step;
-        if (m_time >= duration) {
+        if (m_time >= duration - kTimeSlack) {
             if (Settings.looping) {
                 m_time = 0.0f;
+                m_rateEmitted = 0;
             } else {
                 m_emitting = false;
             }

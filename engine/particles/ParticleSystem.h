@@ -171,7 +171,7 @@ private:
     Vector3 m_quadsCenter{0.0f};
     float m_time = 0.0f;
     float m_delay = 0.0f;
-    float m_rateCarry = 0.0f;
+    int m_rateEmitted = 0; // by the rate, this cycle
     bool m_playing = false;
     bool m_emitting = false;
     int m_playCount = 0;

@@ -26,7 +26,7 @@ void BaseParticles::Update() {
     // Emitters are children of the effect, so they die with it; an emitter
     // its owner destroyed early no longer counts.
     std::erase_if(m_emitters, [](const auto& e) { return e.Get() == nullptr; });
-    if (m_emitters.empty() || !IsOneShot()) {
+    if (!IsOneShot()) {
         return;
     }
     const bool anyPlaying = std::any_of(m_emitters.begin(), m_emitters.end(), [](const auto& e) {

@@ -25,7 +25,8 @@ class ParticleSystem;
 //
 // An effect whose emitters all play once (none loops) destroys its own object
 // once every one of them has stopped, so playing it leaves the scene as it
-// was. An effect with a looping emitter stays until it is destroyed (by its
+// was (an effect left with no emitter at all is over too). An effect with a
+// looping emitter stays until it is destroyed (by its
 // owner or ParticlesController.ClearParticles).
 class BaseParticles : public Engine::Component {
 public:

@@ -243,6 +243,7 @@ void BuildWindLines(Engine::SceneObject& root, const ParticleLooks& looks) {
     root.AddComponent<WindLinesParticles>();
     ParticleSettings wind = Looping(3.0f, 0x3141u);
     wind.rateOverTime = 3.0f;
+    wind.bursts = {{0.0f, 2, 1, 0.0f}};
     // The box emits along its +Y; the emitter is turned so that points along +X.
     wind.shape = {ParticleShape::Box, 0.0f, 0.0f, Vector3(2.5f, 0.2f, 3.0f), false};
     wind.startSpeed = {2.5f, 3.5f};
