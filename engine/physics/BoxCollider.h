@@ -1,18 +1,17 @@
 #pragma once
 
-#include <optional>
-
-#include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/physics/Collider.h"
+
+#include <optional>
 
 namespace Tolvane::Engine {
 
 // An oriented box in its object's local space; taps and ray casts hit it.
-class BoxCollider : public Component {
+class BoxCollider : public Collider {
 public:
     Vector3 Center{0.0f};
     Vector3 Size{1.0f};
-    bool IsTrigger = false;
 };
 
 // Anything that wants to hear taps on its object's collider.
@@ -32,10 +31,11 @@ class Scene;
 
 struct Physics {
     // The nearest active, enabled, non-trigger collider the ray hits.
-    static std::optional<RaycastHit> Raycast(const Scene& scene, const Vector3& origin, const Vector3& direction,
-                                             float maxDistance = 1000.0f);
+    static std::optional<RaycastHit> Raycast(const Scene& scene, const Vector3& origin,
+                                             const Vector3& direction, float maxDistance = 1000.0f);
     // Ray against one box; distance along the (normalised) ray, if it hits.
-    static std::optional<float> IntersectBox(const BoxCollider& box, const Vector3& origin, const Vector3& direction);
+    static std::optional<float> IntersectBox(const BoxCollider& box, const Vector3& origin,
+                                             const Vector3& direction);
 };
 
 } // namespace Tolvane::Engine

@@ -1,6 +1,7 @@
 #include "engine/scene_render/SceneRenderer.h"
 
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene_render/LineRendererComponent.h"
 #include "engine/scene_render/MeshRenderer.h"
 
 namespace Tolvane::Engine {
@@ -27,6 +28,13 @@ void SceneRenderer::Visit(const SceneObject& object, const Matrix4& parentWorld,
                 item.sortingOrder = particles->Settings.sortingOrder;
                 item.center = particles->QuadsCenter();
                 out.AddParticles(item);
+            }
+            continue;
+        }
+        if (auto* line = dynamic_cast<LineRendererComponent*>(component.get())) {
+            if (line->Enabled() && line->Line.positions.size() >= 2) {
+                line->Line.transform = world;
+                out.AddLine(line->Line, line->Material.get(), object.Layer());
             }
             continue;
         }
