@@ -1,11 +1,11 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Scene.h"
 #include "engine/input/TouchInput.h"
 #include "engine/physics/BoxCollider.h"
-
-#include <functional>
 
 namespace Tolvane::Engine {
 

@@ -199,6 +199,13 @@ void TriggerSystem::Report(Collider& trigger, Collider& other, TriggerPhase phas
 
 void TriggerSystem::Step() {
     ++m_steps;
+    // Most scenes have many plain colliders (every tappable block) and few
+    // triggers or none: nothing to test without one.
+    if (m_pairs.empty() && std::none_of(m_colliders.begin(), m_colliders.end(), [](const Collider* c) {
+            return c->IsTrigger && c->IsActiveAndEnabled();
+        })) {
+        return;
+    }
     for (Pair& pair : m_pairs) {
         pair.seen = false;
     }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-
-#include <memory>
 
 namespace Tolvane::Engine {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "engine/camera/CameraRig.h"
 #include "engine/core/ObjectRef.h"
 #include "game/frame/BaseController.h"
 #include "game/frame/Enums.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Tolvane::Scripts::Camera {
 
@@ -52,6 +52,8 @@ public:
 
     Engine::CameraComponent* MainCamera() const { return m_mainCamera.Get(); }
     Enums::CameraPlace CurrentPlacement() const { return m_currentPlacement; }
+    // The live placement (null before the first SetPlacement).
+    const Camera::CameraPlacement* CurrentCameraPlacement() const { return m_currentCameraPlacement; }
     bool GlowEnabled() const { return m_glowEnabled; }
     bool ShadowsEnabled() const { return m_shadowsEnabled; }
 

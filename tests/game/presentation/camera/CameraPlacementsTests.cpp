@@ -1,0 +1,120 @@
+// The authored camera rig (a pose, a layer set and the game's blends for every
+// place) and the virtual camera that swaps the real camera's layers while live.
+
+#include "engine/camera/CameraRig.h"
+#include "engine/core/EnumInfo.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/tween/SceneTweens.h"
+#include "engine/tween/TweenEngine.h"
+#include "game/frame/GameInstaller.h"
+#include "game/frame/LogController.h"
+#include "game/presentation/camera/CameraController.h"
+#include "game/presentation/camera/CameraLayers.h"
+#include "game/presentation/camera/CameraPlacements.h"
+#include "game/presentation/camera/SetVirtualCamerasMask.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace Tolvane::Scripts {
+namespace {
+
+using Enums::CameraPlace;
+
+struct RigScene {
+    static constexpr float kFrame = 1.0f / 60.0f;
+    Engine::Scene scene;
+    Engine::Logger& logger = scene.AddService(std::make_unique<Engine::Logger>());
+    Engine::Tweening::TweenEngine& tweens = Engine::Tweening::InstallTweenEngine(scene);
+    Engine::Container container{scene};
+    GameInstaller& installer = scene.CreateObject("SceneContext").AddComponent<GameInstaller>();
+    Controllers::LogController& log =
+        scene.CreateObject("LogController").AddComponent<Controllers::LogController>();
+    Controllers::CameraController& cameras =
+        scene.CreateObject("CameraController").AddComponent<Controllers::CameraController>();
+
+    RigScene() {
+        logger.SetEcho(false);
+        Camera::BuildCameraRig(scene, cameras);
+        installer.m_controllersList = {&log, &cameras};
+        installer.InstallBindings(container);
+        container.InjectScene();
+        Seconds(0.1f);
+    }
+    void Seconds(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            scene.RunFrame(kFrame);
+        }
+    }
+    std::uint32_t Mask() const { return cameras.MainCamera()->CullingMask; }
+};
+
+TEST(CameraPlacements, EveryPlaceHasItsOwnPoseALayerSetAndTheBlendsTheGameAsksFor) {
+    RigScene s;
+    // The blends each place is asked for somewhere in the game.
+    const std::vector<std::pair<CameraPlace, const char*>> requested = {
+        {CameraPlace::MainGame, "Default"},     {CameraPlace::ChestOpening, "Default"},
+        {CameraPlace::ObjectPreview, "Linear"}, {CameraPlace::Loading, "Default"},
+        {CameraPlace::Fishing, "Default"},      {CameraPlace::FishingFloat, "EaseInOut"},
+        {CameraPlace::FloatLanding, "Default"}, {CameraPlace::FloatLanding, "EaseInOut"},
+        {CameraPlace::Map, "Default"},          {CameraPlace::Map, "Linear"},
+    };
+    for (const auto& [place, blend] : requested) {
+        EXPECT_NO_THROW(s.cameras.SetPlacement(place, blend)) << Engine::EnumName(place) << " " << blend;
+    }
+    std::set<std::tuple<float, float, float>> poses;
+    for (const auto& member : Engine::EnumMembers<CameraPlace>()) {
+        const Camera::CameraPlacement& placement = s.cameras.GetCameraPlacement(member.value);
+        ASSERT_TRUE(placement.VirtualCamera) << member.name;
+        const Engine::Vector3 p = placement.VirtualCamera->GetTransform().Position();
+        poses.insert({p.x, p.y, p.z});
+        EXPECT_NE(placement.LayerMask, 0u) << member.name;
+        EXPECT_EQ(placement.LayerMask & Camera::Layers::Bit(Camera::Layers::OffStage), 0u)
+            << member.name << " must not see the off-stage scenes";
+    }
+    EXPECT_EQ(poses.size(), Engine::EnumMembers<CameraPlace>().size()) << "each place has a pose of its own";
+    // Switching places gives the real camera that place's layers.
+    s.cameras.SetPlacement(CameraPlace::ChestOpening, "Default");
+    EXPECT_EQ(s.Mask(), Camera::Layers::ChestMask);
+}
+
+TEST(SetVirtualCamerasMask, AppliesItsMaskOnceLiveAndLeavesTheNextPlacementsMaskWhenLeft) {
+    RigScene s;
+    Engine::VirtualCamera& floatCamera =
+        *s.cameras.GetCameraPlacement(CameraPlace::FishingFloat).VirtualCamera;
+    auto* swap = floatCamera.GetObject().GetComponent<Camera::SetVirtualCamerasMask>();
+    ASSERT_NE(swap, nullptr);
+    s.cameras.SetPlacement(CameraPlace::Fishing, "Default");
+    s.Seconds(1.2f);
+    EXPECT_EQ(s.Mask(), Camera::Layers::FishingMask);
+
+    s.cameras.SetPlacement(CameraPlace::FishingFloat, "EaseInOut");
+    EXPECT_EQ(s.Mask(), Camera::Layers::FishingMask) << "the placement's own mask at the switch";
+    s.Seconds(1.0f);
+    EXPECT_EQ(s.Mask(), Camera::Layers::FishingMask) << "blending in started does nothing";
+    s.Seconds(1.2f);
+    EXPECT_EQ(s.Mask(), Camera::Layers::FloatCloseUpMask) << "blended in: its own mask";
+    EXPECT_EQ(swap->_savedLayerMask, Camera::Layers::FishingMask);
+
+    // Leaving for the map: the switch sets the map's mask, and blending out
+    // must not put back the mask saved on the way in (the fishing one).
+    s.cameras.SetPlacement(CameraPlace::Map, "Default");
+    s.Seconds(0.1f);
+    EXPECT_EQ(s.Mask(), Camera::Layers::MapMask);
+    s.Seconds(1.2f);
+    EXPECT_EQ(s.Mask(), Camera::Layers::MapMask);
+}
+
+TEST(SetVirtualCamerasMask, LeftBeforeItHadBlendedInItChangesNothing) {
+    RigScene s;
+    s.cameras.SetPlacement(CameraPlace::FishingFloat, "EaseInOut");
+    s.Seconds(0.5f);
+    s.cameras.SetPlacement(CameraPlace::MainGame, "Default");
+    s.Seconds(1.5f);
+    EXPECT_EQ(s.Mask(), Camera::Layers::MainGameMask);
+}
+
+} // namespace
+} // namespace Tolvane::Scripts
