@@ -4,8 +4,10 @@
 #include "engine/core/MathTypes.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
+#include "engine/render/Texture.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,16 @@ public:
     float FarClip = 200.0f;
     std::uint32_t CullingMask = 0xFFFFFFFFu;
     Color Background{0.55f, 0.75f, 0.95f, 1.0f};
+
+    // With a target texture the camera draws into it instead of the screen
+    // (before the screen cameras, lower Depth first). Its layers are its own:
+    // off-stage scenes live on layers the screen camera leaves out.
+    std::shared_ptr<Render::RenderTexture> TargetTexture;
+    int Depth = 0;
+    // When set, receives a copy of each picture drawn into TargetTexture (same
+    // size, rows bottom to top) for widgets that draw plain textures, such as
+    // a UI RawImage.
+    std::shared_ptr<Render::Texture> DisplayTexture;
 
     // Matrices for a viewport of the given size in pixels (left-handed, +Z forward).
     Matrix4 ViewMatrix() const;

@@ -4,6 +4,7 @@
 #include "engine/input/TouchInput.h"
 #include "engine/physics/TapDispatcher.h"
 #include "engine/scene_render/SceneRenderer.h"
+#include "engine/scene_render/TextureCameras.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/gles/UIRendererGles.h"
 #include "game/presentation/camera/CameraController.h"
@@ -80,6 +81,8 @@ void GameView::Render(Engine::Render::Renderer& renderer) {
     }
     Engine::SceneRenderer::Collect(m_runtime.Scene(), m_drawList);
     renderer.BeginFrame(m_screenSize);
+    // Pictures for the UI (previews, chest buttons) first, then the screen.
+    Engine::RenderTextureCameras(m_runtime.Scene(), m_drawList, renderer, m_settings);
     renderer.Render(MainCamera(), m_drawList, m_settings);
     if (auto* ui = m_runtime.Scene().TryService<Engine::UI::UISystem>()) {
         if (!m_uiRenderer) {
