@@ -3,6 +3,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene_render/LineRendererComponent.h"
 #include "engine/scene_render/MeshRenderer.h"
+#include "engine/scene_render/SpriteRenderer.h"
 
 namespace Tolvane::Engine {
 
@@ -35,6 +36,21 @@ void SceneRenderer::Visit(const SceneObject& object, const Matrix4& parentWorld,
             if (line->Enabled() && line->Line.positions.size() >= 2) {
                 line->Line.transform = world;
                 out.AddLine(line->Line, line->Material.get(), object.Layer());
+            }
+            continue;
+        }
+        if (auto* sprite = dynamic_cast<SpriteRenderer*>(component.get())) {
+            if (sprite->Enabled() && sprite->Sprite != nullptr) {
+                Render::DrawItem item;
+                item.mesh = &sprite->Quad();
+                item.material = &sprite->SpriteMaterial();
+                item.world = world;
+                item.layer = object.Layer();
+                item.tint = sprite->Color;
+                item.castShadows = false;
+                item.receiveShadows = false;
+                item.sortingOrder = sprite->SortingOrder;
+                out.Add(item);
             }
             continue;
         }

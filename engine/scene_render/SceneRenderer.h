@@ -5,7 +5,7 @@
 
 namespace Tolvane::Engine {
 
-// Turns the scene's active mesh renderers, lines and particle emitters into a draw
+// Turns the scene's active mesh and sprite renderers, lines and particle emitters into a draw
 // list: one walk down the hierarchy, each object's world matrix made once from
 // its parent's. Emitters rebuild their quads during the walk.
 class SceneRenderer {

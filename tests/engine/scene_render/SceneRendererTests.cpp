@@ -6,6 +6,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/scene_render/LineRendererComponent.h"
 #include "engine/scene_render/SceneRenderer.h"
+#include "engine/scene_render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,42 @@ TEST(SceneLines, ALineIsDrawnWithItsWidthColourPointsAndLayerInItsSpace) {
     line.SetEnabled(false);
     SceneRenderer::Collect(scene, list);
     EXPECT_TRUE(list.Lines().empty());
+}
+
+TEST(SceneSprites, ASpriteIsABlendedQuadOfItsSizeAndUvRectTintedByItsColour) {
+    Scene scene;
+    SceneObject& object = scene.CreateObject("Leaf");
+    object.SetLayer(3);
+    object.GetTransform().SetPosition({1, 2, 3});
+    auto& sprite = object.AddComponent<SpriteRenderer>();
+    Render::DrawList list;
+    SceneRenderer::Collect(scene, list);
+    EXPECT_EQ(list.Size(), 0u) << "no sprite, nothing drawn";
+
+    auto texture = std::make_shared<Render::Texture>(4, 4);
+    sprite.Sprite = texture;
+    sprite.SpriteRect = {0.5f, 0.0f, 0.5f, 0.25f};
+    sprite.Size = {2.0f, 1.0f};
+    sprite.Color = {0, 1, 0, 0.5f};
+    SceneRenderer::Collect(scene, list);
+    ASSERT_EQ(list.Size(), 1u);
+    const Render::DrawItem& item = list.Items()[0];
+    EXPECT_EQ(item.layer, 3);
+    EXPECT_EQ(item.tint, glm::vec4(0, 1, 0, 0.5f));
+    EXPECT_EQ(item.world[3], glm::vec4(1, 2, 3, 1));
+    EXPECT_TRUE(item.material->IsTransparent());
+    EXPECT_EQ(item.material->GetTexture(Render::ShaderProperty::MainTex), texture);
+    EXPECT_TRUE(item.mesh->Validate().empty());
+    EXPECT_EQ(item.mesh->LocalBounds().min, glm::vec3(-1, -0.5f, 0));
+    EXPECT_EQ(item.mesh->LocalBounds().max, glm::vec3(1, 0.5f, 0));
+    EXPECT_EQ(item.mesh->Uvs()[0], glm::vec2(0.5f, 0.0f));
+    EXPECT_EQ(item.mesh->Uvs()[2], glm::vec2(1.0f, 0.25f));
+
+    // A new sprite takes the same material with the new texture.
+    auto other = std::make_shared<Render::Texture>(2, 2);
+    sprite.Sprite = other;
+    SceneRenderer::Collect(scene, list);
+    EXPECT_EQ(list.Items()[0].material->GetTexture(Render::ShaderProperty::MainTex), other);
 }
 
 } // namespace
