@@ -83,7 +83,11 @@ void GameView::Render(Engine::Render::Renderer& renderer) {
     renderer.BeginFrame(m_screenSize);
     // Pictures for the UI (previews, chest buttons) first, then the screen.
     Engine::RenderTextureCameras(m_runtime.Scene(), m_drawList, renderer, m_settings);
-    renderer.Render(MainCamera(), m_drawList, m_settings);
+    const Engine::Render::Material* effect = nullptr;
+    if (cameras != nullptr && cameras->ImageEffect() != nullptr) {
+        effect = cameras->ImageEffect()->ActiveMaterial();
+    }
+    m_imageEffect.Render(renderer, MainCamera(), m_drawList, m_settings, effect, m_screenSize);
     if (auto* ui = m_runtime.Scene().TryService<Engine::UI::UISystem>()) {
         if (!m_uiRenderer) {
             m_uiRenderer = std::make_unique<Engine::UI::Gles::UIRenderer>();

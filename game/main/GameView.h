@@ -5,6 +5,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene_render/ImageEffectPass.h"
 #include "game/main/GameRuntime.h"
 
 namespace Tolvane::Engine {
@@ -50,6 +51,8 @@ private:
     Engine::Render::RenderSettings& m_settings;
     std::unique_ptr<Engine::TapDispatcher> m_taps;
     std::unique_ptr<Engine::UI::Gles::UIRenderer> m_uiRenderer;
+    // The main camera's full-screen effect (a plain render without a material).
+    Engine::ImageEffectPass m_imageEffect;
     int m_uiHook = 0;
     double m_beltClock = 0.0;
 };

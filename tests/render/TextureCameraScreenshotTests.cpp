@@ -5,6 +5,7 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/scene_render/ImageEffectPass.h"
 #include "engine/scene_render/MeshRenderer.h"
 #include "engine/scene_render/SceneRenderer.h"
 #include "engine/scene_render/TextureCameras.h"
@@ -147,6 +148,40 @@ TEST_F(TextureCameraTest, AnInactiveTextureCameraDrawsNothing) {
     renderer->BeginFrame(kSize);
     EXPECT_EQ(RenderTextureCameras(s.scene, s.list, *renderer, {}), 0);
     renderer->EndFrame();
+}
+
+TEST_F(TextureCameraTest, AnImageEffectDrawsThePictureThroughItsMaterialAndPassesThroughWithout) {
+    TextureCameraScene s(kSize);
+    const Camera main = ToRenderCamera(s.mainCamera, kSize);
+    const Image direct = Draw(main, s.list);
+
+    ImageEffectPass pass;
+    renderer->BeginFrame(kSize);
+    pass.Render(*renderer, main, s.list, {}, nullptr, kSize);
+    renderer->EndFrame();
+    EXPECT_EQ(renderer->CaptureScreen().pixels, direct.pixels) << "no material: the plain picture";
+    EXPECT_EQ(pass.Picture(), nullptr);
+
+    // A grey tint halves the picture: the green square turns dark green.
+    Material dim(ShaderKind::Unlit);
+    dim.SetColor(ShaderProperty::Color, {0.5f, 0.5f, 0.5f, 1.0f});
+    renderer->BeginFrame(kSize);
+    pass.Render(*renderer, main, s.list, {}, &dim, kSize);
+    renderer->EndFrame();
+    const Image dimmed = renderer->CaptureScreen();
+    ASSERT_NE(pass.Picture(), nullptr);
+    int compared = 0;
+    for (int y = 0; y < kSize.y; y += 7) {
+        for (int x = 0; x < kSize.x; x += 7) {
+            const std::uint8_t* a = direct.AtScreen(x, y);
+            const std::uint8_t* b = dimmed.AtScreen(x, y);
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_NEAR(b[c], a[c] / 2, 2) << x << ", " << y;
+            }
+            compared += a[1] > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(compared, 10) << "the green square was sampled";
 }
 
 } // namespace

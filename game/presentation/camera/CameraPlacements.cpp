@@ -47,6 +47,7 @@ void BuildCameraRig(Engine::Scene& scene, Controllers::CameraController& cameras
     Engine::SceneObject& real = scene.CreateObject("Main Camera");
     cameras.m_mainCamera = &real.AddComponent<Engine::CameraComponent>();
     cameras.m_brain = &real.AddComponent<Engine::CameraBrain>();
+    cameras.m_imageEffect = &real.AddComponent<ImageEffect>();
     std::uint32_t seed = 0xCA3E0u;
     for (const PlacementPose& pose : AuthoredPlacements()) {
         Engine::SceneObject& object =

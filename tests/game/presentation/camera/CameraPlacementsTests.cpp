@@ -8,11 +8,15 @@
 #include "engine/di/Container.h"
 #include "engine/tween/SceneTweens.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIBuilder.h"
+#include "engine/ui/UISystem.h"
 #include "game/frame/GameInstaller.h"
 #include "game/frame/LogController.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/camera/CameraLayers.h"
 #include "game/presentation/camera/CameraPlacements.h"
+#include "game/presentation/camera/CameraScreenParts.h"
 #include "game/presentation/camera/SetVirtualCamerasMask.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +118,41 @@ TEST(SetVirtualCamerasMask, LeftBeforeItHadBlendedInItChangesNothing) {
     s.cameras.SetPlacement(CameraPlace::MainGame, "Default");
     s.Seconds(1.5f);
     EXPECT_EQ(s.Mask(), Camera::Layers::MainGameMask);
+}
+
+TEST(CameraPlacements, TheMainCameraCarriesAnImageEffectThatPassesThroughUntilGivenAMaterial) {
+    RigScene s;
+    Camera::ImageEffect* effect = s.cameras.ImageEffect();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(&effect->GetObject(), &s.cameras.MainCamera()->GetObject());
+    EXPECT_EQ(effect->ActiveMaterial(), nullptr);
+    auto material = std::make_shared<Engine::Render::Material>(Engine::Render::ShaderKind::Unlit);
+    effect->SetEffectMaterial(material);
+    EXPECT_EQ(effect->ActiveMaterial(), material.get());
+    effect->SetEnabled(false);
+    EXPECT_EQ(effect->ActiveMaterial(), nullptr);
+}
+
+TEST(FillScreenScaler, KeepsItsRectangleOnTheWholeScreen) {
+    Engine::Scene scene;
+    auto& ui = Engine::UI::UISystem::Install(scene, {540, 960});
+    Engine::SceneObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<Engine::UI::Canvas>();
+    Engine::SceneObject& cover = Engine::UI::Build::Child(canvas, "Cover");
+    auto& rect =
+        Engine::UI::Build::Place(cover, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, -70}, {100, 100});
+    auto& scaler = cover.AddComponent<Camera::FillScreenScaler>();
+    scaler.m_rectTransform = &rect;
+    for (const Engine::Vector2 size : {Engine::Vector2(540, 960), Engine::Vector2(1080, 1920)}) {
+        ui.SetScreenSize(size);
+        scene.RunFrame(1.0f / 60.0f);
+        // In pixels: the canvas's scale times the rectangle's own size.
+        const float scale = canvas.GetTransform().LossyScale().x;
+        EXPECT_NEAR(rect.Size().x * scale, size.x, 1e-3f);
+        EXPECT_NEAR(rect.Size().y * scale, size.y, 1e-3f);
+        EXPECT_NEAR(rect.GetTransform().Position().x, size.x * 0.5f, 1e-3f);
+        EXPECT_NEAR(rect.GetTransform().Position().y, size.y * 0.5f, 1e-3f);
+    }
 }
 
 } // namespace
