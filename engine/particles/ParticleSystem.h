@@ -134,6 +134,12 @@ public:
     // from Settings.seed, so every play of one seed is the same. Live
     // particles of an earlier play keep going.
     void Play();
+    // Changes the seed, for this play too (what is still to be emitted comes
+    // from the new sequence) and for the plays after.
+    void SetSeed(std::uint32_t seed) {
+        Settings.seed = seed;
+        m_random.SetSeed(seed);
+    }
     // Stops emitting; live particles finish their lives unless `clear`.
     void Stop(bool clear = false);
     // True from Play until emission has ended and the last particle died.

@@ -7,8 +7,24 @@
 #include "game/presentation/particles/ParticleTemplates.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace Tolvane::Scripts::Controllers {
+
+namespace {
+
+// A hash of a position rounded to millimetres.
+std::uint32_t SpotSeed(const Engine::Vector3& position) {
+    std::uint32_t h = 2166136261u;
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto v = static_cast<std::int32_t>(std::lround(position[axis] * 1000.0f));
+        h = (h ^ static_cast<std::uint32_t>(v)) * 16777619u;
+    }
+    return h;
+}
+
+} // namespace
 
 void ParticlesController::Initialize() {
     BaseController::Initialize();
@@ -63,6 +79,13 @@ Engine::SceneObject& ParticlesController::Instantiate(const std::string& classNa
     root.GetTransform().SetPosition(position);
     if (rotation != nullptr) {
         root.GetTransform().SetRotation(*rotation);
+    }
+    // Each spot gets its own variation of the effect, the same every time at
+    // that spot: two pots breaking side by side do not burst alike, and a
+    // replay of a level draws the same picture.
+    const std::uint32_t spot = SpotSeed(position);
+    for (Engine::ParticleSystem* emitter : root.GetComponentsInChildren<Engine::ParticleSystem>(true)) {
+        emitter->SetSeed(emitter->Settings.seed ^ spot);
     }
     Particles::BaseParticles* effect = root.GetComponent<Particles::BaseParticles>();
     if (effect == nullptr) {

@@ -114,6 +114,25 @@ TEST(ParticleEffects, EveryEffectPlaysAndTwoOfOneClassLeaveTheSceneAsItWas) {
     }
 }
 
+// The first particles of a fresh pot burst, relative to where it broke.
+std::vector<Engine::Vector3> BurstAt(const Engine::Vector3& where) {
+    EffectsScene s;
+    PotParticles& pot = s.particles.InstantiateParticles<PotParticles>(where);
+    s.scene.RunFrame(EffectsScene::kFrame);
+    std::vector<Engine::Vector3> offsets;
+    for (const auto& p : pot.GetObject().GetComponentInChildren<Engine::ParticleSystem>()->Particles()) {
+        offsets.push_back(p.velocity);
+    }
+    return offsets;
+}
+
+TEST(ParticleEffects, EachSpotGetsItsOwnBurstAndTheSameSpotTheSameOne) {
+    const auto a = BurstAt({1, 0, 1});
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(BurstAt({1, 0, 1}), a);
+    EXPECT_NE(BurstAt({2, 0, 1}), a);
+}
+
 TEST(ParticleEffects, AClassWithoutATemplateIsNotFoundAndNothingIsCreated) {
     EffectsScene s;
     const std::size_t before = s.scene.ObjectCount();
