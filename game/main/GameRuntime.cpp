@@ -21,6 +21,7 @@
 #include "game/presentation/audio/AudioSetup.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/camera/CameraPlacements.h"
+#include "game/presentation/camera/IngameObjectsController.h"
 #include "game/presentation/haptics/HapticsConfig.h"
 #include "game/presentation/haptics/HapticsController.h"
 #include "game/grid/GridObjectTemplates.h"
@@ -93,6 +94,7 @@ GameRuntime::GameRuntime(GameOptions options)
     }
     m_audioController = &AddController<Controllers::AudioController>("AudioController");
     SetUpCameras(AddController<Controllers::CameraController>("CameraController"));
+    AddController<Controllers::IngameObjectsController>("IngameObjectsController");
     AddController<Controllers::InputController>("InputController");
     auto& haptics = AddController<Controllers::HapticsController>("HapticsController");
     AddController<Controllers::PlacementGridController>("PlacementGridController");

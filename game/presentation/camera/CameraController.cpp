@@ -1,4 +1,5 @@
 #include "game/presentation/camera/CameraController.h"
+#include "game/presentation/camera/IngameObjectsController.h"
 
 #include <stdexcept>
 
@@ -42,6 +43,9 @@ void CameraController::SetPlacement(Enums::CameraPlace place, const std::string&
     }
     // Only a switch that can be made changes the live place.
     m_currentPlacement = place;
+    if (Controllers::IngameObjectsController* objects = IngameObjectsController.Get()) {
+        objects->ShowObjectsWithMask(placement.LayerMask);
+    }
     if (m_currentCameraPlacement != nullptr && m_currentCameraPlacement->VirtualCamera) {
         m_currentCameraPlacement->VirtualCamera->Priority = 0;
     }

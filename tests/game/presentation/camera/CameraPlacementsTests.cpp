@@ -17,6 +17,7 @@
 #include "game/presentation/camera/CameraLayers.h"
 #include "game/presentation/camera/CameraPlacements.h"
 #include "game/presentation/camera/CameraScreenParts.h"
+#include "game/presentation/camera/IngameObjectsController.h"
 #include "game/presentation/camera/SetVirtualCamerasMask.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +39,21 @@ struct RigScene {
         scene.CreateObject("LogController").AddComponent<Controllers::LogController>();
     Controllers::CameraController& cameras =
         scene.CreateObject("CameraController").AddComponent<Controllers::CameraController>();
+    Controllers::IngameObjectsController& objects =
+        scene.CreateObject("IngameObjectsController").AddComponent<Controllers::IngameObjectsController>();
+    Engine::SceneObject& meadow = scene.CreateObject("Meadow Trees");
+    Engine::SceneObject& podium = scene.CreateObject("Chest Podium");
+    Engine::SceneObject& pier = scene.CreateObject("Pier");
 
     RigScene() {
         logger.SetEcho(false);
         Camera::BuildCameraRig(scene, cameras);
-        installer.m_controllersList = {&log, &cameras};
+        // Decoration groups: one per place's layer set; the pier's set is the
+        // fishing one, shared by three places.
+        objects.m_objectsGroupsList = {{Camera::Layers::MainGameMask, {&meadow}},
+                                       {Camera::Layers::ChestMask, {&podium}},
+                                       {Camera::Layers::FishingMask, {&pier}}};
+        installer.m_controllersList = {&log, &cameras, &objects};
         installer.InstallBindings(container);
         container.InjectScene();
         Seconds(0.1f);
@@ -82,6 +93,27 @@ TEST(CameraPlacements, EveryPlaceHasItsOwnPoseALayerSetAndTheBlendsTheGameAsksFo
     // Switching places gives the real camera that place's layers.
     s.cameras.SetPlacement(CameraPlace::ChestOpening, "Default");
     EXPECT_EQ(s.Mask(), Camera::Layers::ChestMask);
+}
+
+TEST(IngameObjectsController, EachSwitchShowsTheGroupsOfExactlyThePlacesMask) {
+    RigScene s; // starts at the main game
+    EXPECT_TRUE(s.meadow.ActiveSelf());
+    EXPECT_FALSE(s.podium.ActiveSelf());
+    EXPECT_FALSE(s.pier.ActiveSelf());
+    s.cameras.SetPlacement(CameraPlace::ChestOpening, "Default");
+    EXPECT_FALSE(s.meadow.ActiveSelf());
+    EXPECT_TRUE(s.podium.ActiveSelf());
+    s.cameras.SetPlacement(CameraPlace::FloatLanding, "Default");
+    EXPECT_TRUE(s.pier.ActiveSelf());
+    EXPECT_FALSE(s.podium.ActiveSelf());
+    // The map's set contains the main game's layers but is not equal to it.
+    s.cameras.SetPlacement(CameraPlace::Map, "Default");
+    EXPECT_FALSE(s.meadow.ActiveSelf());
+    EXPECT_FALSE(s.pier.ActiveSelf());
+    // A destroyed member is skipped.
+    s.scene.Destroy(s.podium);
+    s.Seconds(0.1f);
+    EXPECT_NO_THROW(s.cameras.SetPlacement(CameraPlace::ChestOpening, "Default"));
 }
 
 TEST(SetVirtualCamerasMask, AppliesItsMaskOnceLiveAndLeavesTheNextPlacementsMaskWhenLeft) {
