@@ -42,7 +42,9 @@ GameView::GameView(GameRuntime& runtime)
     });
 }
 
-GameView::~GameView() { m_runtime.Scene().RemoveStageHook(m_uiHook); }
+GameView::~GameView() {
+    m_runtime.Scene().RemoveStageHook(m_uiHook);
+}
 
 void GameView::SetScreenSize(glm::ivec2 size) {
     m_screenSize = size;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene_render/ImageEffectPass.h"
 #include "game/main/GameRuntime.h"
+
+#include <memory>
 
 namespace Tolvane::Engine {
 class TapDispatcher;
@@ -43,7 +43,6 @@ public:
     Engine::Render::Camera MainCamera() const;
 
 private:
-
     GameRuntime& m_runtime;
     glm::ivec2 m_screenSize{540, 960};
     Engine::Render::DrawList m_drawList;
