@@ -2,19 +2,20 @@
 
 // Box colliders and ray casts against them.
 
-#include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/physics/Collider.h"
+
+#include <optional>
 
 #include <optional>
 
 namespace Tolvane::Engine {
 
 // An oriented box in its object's local space; taps and ray casts hit it.
-class BoxCollider : public Component {
+class BoxCollider : public Collider {
 public:
     Vector3 Center{0.0f};
     Vector3 Size{1.0f};
-    bool IsTrigger = false;
 };
 
 // Anything that wants to hear taps on its object's collider.

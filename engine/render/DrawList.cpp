@@ -122,4 +122,25 @@ void PlanBatches(const DrawList& list, LayerMask mask, const glm::vec3& cameraPo
     }
 }
 
+void PlanParticles(const DrawList& list, LayerMask mask, const glm::vec3& cameraPosition,
+                   std::vector<std::uint32_t>& out) {
+    out.clear();
+    const auto& items = list.Particles();
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        if (LayerVisible(mask, items[i].layer)) {
+            out.push_back(i);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const ParticleItem& x = items[a];
+        const ParticleItem& y = items[b];
+        if (x.sortingOrder != y.sortingOrder) {
+            return x.sortingOrder < y.sortingOrder;
+        }
+        const glm::vec3 dx = x.center - cameraPosition;
+        const glm::vec3 dy = y.center - cameraPosition;
+        return glm::dot(dx, dx) > glm::dot(dy, dy);
+    });
+}
+
 } // namespace Tolvane::Engine::Render

@@ -8,6 +8,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleQuads.h"
 
 #include <vector>
 
@@ -34,11 +35,24 @@ struct LineItem {
     int layer = 0;
 };
 
+// One emitter's particles: camera-facing quads built per camera by the
+// renderer, drawn after the opaque items and the lines, far emitters first.
+struct ParticleItem {
+    const std::vector<ParticleQuad>* quads = nullptr;
+    // Null draws with the renderer's unlit vertex-colour material.
+    const Material* material = nullptr;
+    int layer = 0;
+    // Lower orders draw first; equal orders far to near by `center`.
+    int sortingOrder = 0;
+    glm::vec3 center{0.0f};
+};
+
 class DrawList {
 public:
     void Clear() {
         m_items.clear();
         m_lines.clear();
+        m_particles.clear();
     }
     // Items with no mesh or material are ignored.
     DrawItem& Add(const Mesh& mesh, const Material& material, const glm::mat4& world, int layer = 0);
@@ -46,15 +60,23 @@ public:
     void AddLine(const LineRenderer& line, const Material* material = nullptr, int layer = 0) {
         m_lines.push_back({&line, material, layer});
     }
+    // Empty quad lists are ignored.
+    void AddParticles(const ParticleItem& item) {
+        if (item.quads != nullptr && !item.quads->empty()) {
+            m_particles.push_back(item);
+        }
+    }
     void Reserve(std::size_t items) { m_items.reserve(items); }
 
     const std::vector<DrawItem>& Items() const { return m_items; }
     const std::vector<LineItem>& Lines() const { return m_lines; }
+    const std::vector<ParticleItem>& Particles() const { return m_particles; }
     std::size_t Size() const { return m_items.size(); }
 
 private:
     std::vector<DrawItem> m_items;
     std::vector<LineItem> m_lines;
+    std::vector<ParticleItem> m_particles;
 };
 
 // A run of items drawn by one instanced call: same mesh, material and shadow
@@ -94,5 +116,10 @@ enum class PlanPass {
 // run to run. A batch holds at most `maxInstances` items.
 void PlanBatches(const DrawList& list, LayerMask mask, const glm::vec3& cameraPosition, PlanPass pass,
                  BatchPlan& out, std::uint32_t maxInstances = 1024);
+
+// Indices into DrawList::Particles() whose layer is in `mask`, in draw order:
+// by sorting order, then far to near from the camera; ties keep their order.
+void PlanParticles(const DrawList& list, LayerMask mask, const glm::vec3& cameraPosition,
+                   std::vector<std::uint32_t>& out);
 
 } // namespace Tolvane::Engine::Render

@@ -20,6 +20,12 @@ void NullRenderer::Render(const Camera& camera, const DrawList& list, const Rend
     ++m_stats.cameras;
     PlanBatches(list, camera.cullingMask, CameraPosition(camera), PlanPass::Color, m_plan);
     m_stats.drawCalls += static_cast<std::uint32_t>(m_plan.batches.size() + m_plan.lines.size());
+    PlanParticles(list, camera.cullingMask, CameraPosition(camera), m_particleOrder);
+    for (const std::uint32_t i : m_particleOrder) {
+        ++m_stats.drawCalls;
+        ++m_stats.instances;
+        m_stats.triangles += list.Particles()[i].quads->size() * 2;
+    }
     for (const Batch& b : m_plan.batches) {
         m_stats.instances += b.count;
         m_stats.triangles += static_cast<std::uint64_t>(b.mesh->TriangleCount()) * b.count;

@@ -27,6 +27,7 @@ private:
     RenderStats m_stats;
     BatchPlan m_plan;
     BatchPlan m_shadowPlan;
+    std::vector<std::uint32_t> m_particleOrder;
     glm::vec4 m_screenColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
 

@@ -7,8 +7,9 @@
 
 namespace Tolvane::Engine {
 
-// Turns the scene's active mesh renderers into a draw list: one walk down the
-// hierarchy, each object's world matrix made once from its parent's.
+// Turns the scene's active mesh and sprite renderers, lines and particle emitters into a draw
+// list: one walk down the hierarchy, each object's world matrix made once from
+// its parent's. Emitters rebuild their quads during the walk.
 class SceneRenderer {
 public:
     static void Collect(const Scene& scene, Render::DrawList& out);

@@ -20,6 +20,8 @@
 #include "game/presentation/audio/AudioDatabase.h"
 #include "game/presentation/audio/AudioSetup.h"
 #include "game/presentation/camera/CameraController.h"
+#include "game/presentation/camera/CameraPlacements.h"
+#include "game/presentation/camera/IngameObjectsController.h"
 #include "game/presentation/haptics/HapticsConfig.h"
 #include "game/presentation/haptics/HapticsController.h"
 #include "game/grid/GridObjectTemplates.h"
@@ -93,6 +95,7 @@ GameRuntime::GameRuntime(GameOptions options)
     }
     m_audioController = &AddController<Controllers::AudioController>("AudioController");
     SetUpCameras(AddController<Controllers::CameraController>("CameraController"));
+    AddController<Controllers::IngameObjectsController>("IngameObjectsController");
     AddController<Controllers::InputController>("InputController");
     auto& haptics = AddController<Controllers::HapticsController>("HapticsController");
     AddController<Controllers::PlacementGridController>("PlacementGridController");
@@ -232,32 +235,10 @@ void GameRuntime::LoadCatalogue() {
                                      *m_connectionController);
 }
 
-// The real camera and one virtual camera per camera place, each allowing the
-// three blends the game asks for. The level camera looks at the middle of a
-// five-wide level from a corner, a third of the way up.
+// The real camera and one virtual camera per camera place, as authored in
+// the camera rig (poses, lenses, blends and layer sets).
 void GameRuntime::SetUpCameras(Controllers::CameraController& cameras) {
-    Engine::SceneObject& real = m_scene->CreateObject("Main Camera");
-    cameras.m_mainCamera = &real.AddComponent<Engine::CameraComponent>();
-    cameras.m_brain = &real.AddComponent<Engine::CameraBrain>();
-    for (const auto& member : Engine::EnumMembers<Enums::CameraPlace>()) {
-        Engine::SceneObject& object = m_scene->CreateObject(std::string(member.name) + " Virtual Camera");
-        auto& virtualCamera = object.AddComponent<Engine::VirtualCamera>();
-        virtualCamera.FieldOfView = 46.0f;
-        const Engine::Vector3 focus{2.5f, 0.0f, 2.5f};
-        // Six above the focus, as SetVerticalPos keeps it (value + 6) when a level follows its chest.
-        object.GetTransform().SetPosition(focus + Engine::Vector3(-7.5f, 6.0f, -7.5f));
-        object.GetTransform().LookAt(focus);
-        Camera::CameraPlacement placement;
-        placement.CameraPlace = member.value;
-        placement.VirtualCamera = &virtualCamera;
-        placement.BlendsList = {
-            {"Default", {Engine::CameraBlend::Style::EaseInOut, 1.0f}},
-            {"Linear", {Engine::CameraBlend::Style::Linear, 1.0f}},
-            {"EaseInOut", {Engine::CameraBlend::Style::EaseInOut, 2.0f}},
-        };
-        cameras.m_currentCamerasPlacements.push_back(placement);
-    }
-    cameras.m_startPlace = Enums::CameraPlace::MainGame;
+    Camera::BuildCameraRig(*m_scene, cameras);
 }
 
 void GameRuntime::SetUpAudio() {

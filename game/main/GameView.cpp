@@ -4,6 +4,7 @@
 #include "engine/input/TouchInput.h"
 #include "engine/physics/TapDispatcher.h"
 #include "engine/scene_render/SceneRenderer.h"
+#include "engine/scene_render/TextureCameras.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/gles/UIRendererGles.h"
 #include "game/presentation/camera/CameraController.h"
@@ -41,7 +42,9 @@ GameView::GameView(GameRuntime& runtime)
     });
 }
 
-GameView::~GameView() { m_runtime.Scene().RemoveStageHook(m_uiHook); }
+GameView::~GameView() {
+    m_runtime.Scene().RemoveStageHook(m_uiHook);
+}
 
 void GameView::SetScreenSize(glm::ivec2 size) {
     m_screenSize = size;
@@ -80,7 +83,13 @@ void GameView::Render(Engine::Render::Renderer& renderer) {
     }
     Engine::SceneRenderer::Collect(m_runtime.Scene(), m_drawList);
     renderer.BeginFrame(m_screenSize);
-    renderer.Render(MainCamera(), m_drawList, m_settings);
+    // Pictures for the UI (previews, chest buttons) first, then the screen.
+    Engine::RenderTextureCameras(m_runtime.Scene(), m_drawList, renderer, m_settings);
+    const Engine::Render::Material* effect = nullptr;
+    if (cameras != nullptr && cameras->ImageEffect() != nullptr) {
+        effect = cameras->ImageEffect()->ActiveMaterial();
+    }
+    m_imageEffect.Render(renderer, MainCamera(), m_drawList, m_settings, effect, m_screenSize);
     if (auto* ui = m_runtime.Scene().TryService<Engine::UI::UISystem>()) {
         if (!m_uiRenderer) {
             m_uiRenderer = std::make_unique<Engine::UI::Gles::UIRenderer>();

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene_render/ImageEffectPass.h"
 #include "game/main/GameRuntime.h"
+
+#include <memory>
 
 namespace Tolvane::Engine {
 class TapDispatcher;
@@ -42,7 +43,6 @@ public:
     Engine::Render::Camera MainCamera() const;
 
 private:
-
     GameRuntime& m_runtime;
     glm::ivec2 m_screenSize{540, 960};
     Engine::Render::DrawList m_drawList;
@@ -50,6 +50,8 @@ private:
     Engine::Render::RenderSettings& m_settings;
     std::unique_ptr<Engine::TapDispatcher> m_taps;
     std::unique_ptr<Engine::UI::Gles::UIRenderer> m_uiRenderer;
+    // The main camera's full-screen effect (a plain render without a material).
+    Engine::ImageEffectPass m_imageEffect;
     int m_uiHook = 0;
     double m_beltClock = 0.0;
 };

@@ -217,6 +217,9 @@ struct GlesRenderer::Impl {
     BatchPlan plan;
     BatchPlan shadowPlan;
     std::vector<Mesh> lineMeshes;
+    // Particle emitters' camera-facing quads, rebuilt per camera.
+    std::vector<std::uint32_t> particleOrder;
+    std::vector<Mesh> particleMeshes;
     Material lineMaterial{ShaderKind::Unlit, "Line"};
 
     Impl() {
@@ -273,6 +276,7 @@ struct GlesRenderer::Impl {
         glowB.Destroy();
         // The line meshes' GPU copies go while the context still lives.
         lineMeshes.clear();
+        particleMeshes.clear();
         alive.reset();
     }
 
@@ -837,7 +841,8 @@ struct GlesRenderer::Impl {
             PlanBatches(list, camera.cullingMask, cameraPos, PlanPass::Shadow, shadowPlan);
             shadows = !shadowPlan.batches.empty();
         }
-        UploadInstances(list, plan.lines.size());
+        PlanParticles(list, camera.cullingMask, cameraPos, particleOrder);
+        UploadInstances(list, plan.lines.size() + particleOrder.size());
 
         glm::mat4 lightViewProj{1.0f};
         if (shadows) {
@@ -924,6 +929,22 @@ struct GlesRenderer::Impl {
                 glDisable(GL_CULL_FACE);
                 SetMaterialUniforms(m, false, glowOn);
                 DrawBatch(Batch{&ribbon, &m, false, 0, 1}, identity);
+            }
+        }
+        if (!particleOrder.empty()) {
+            const std::size_t identity = plan.order.size() + shadowPlan.order.size();
+            if (particleMeshes.size() < particleOrder.size()) {
+                particleMeshes.resize(particleOrder.size());
+            }
+            for (std::size_t k = 0; k < particleOrder.size(); ++k) {
+                const ParticleItem& pi = list.Particles()[particleOrder[k]];
+                Mesh& quads = particleMeshes[k];
+                BuildParticleQuads(*pi.quads, camera.view, quads);
+                const Material& m = pi.material != nullptr ? *pi.material : lineMaterial;
+                ApplyMaterialState(m, glowOn);
+                glDisable(GL_CULL_FACE);
+                SetMaterialUniforms(m, false, glowOn);
+                DrawBatch(Batch{&quads, &m, false, 0, 1}, identity);
             }
         }
         glBindVertexArray(0);

@@ -1,9 +1,10 @@
 #include "game/presentation/camera/CameraController.h"
 
-#include <stdexcept>
-
 #include "engine/core/Scene.h"
 #include "engine/tween/TweenEngine.h"
+#include "game/presentation/camera/IngameObjectsController.h"
+
+#include <stdexcept>
 
 namespace Tolvane::Scripts::Controllers {
 
@@ -37,11 +38,14 @@ void CameraController::SetPlacement(Enums::CameraPlace place, const std::string&
         }
     }
     if (blend == nullptr) {
-        throw std::invalid_argument("CameraController: placement " + Engine::EnumName(place) + " has no blend '" +
-                                    blendName + "'");
+        throw std::invalid_argument("CameraController: placement " + Engine::EnumName(place) +
+                                    " has no blend '" + blendName + "'");
     }
     // Only a switch that can be made changes the live place.
     m_currentPlacement = place;
+    if (Controllers::IngameObjectsController* objects = IngameObjectsController.Get()) {
+        objects->ShowObjectsWithMask(placement.LayerMask);
+    }
     if (m_currentCameraPlacement != nullptr && m_currentCameraPlacement->VirtualCamera) {
         m_currentCameraPlacement->VirtualCamera->Priority = 0;
     }

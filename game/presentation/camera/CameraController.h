@@ -6,6 +6,11 @@
 #include "engine/core/ObjectRef.h"
 #include "game/frame/BaseController.h"
 #include "game/frame/Enums.h"
+#include "game/presentation/camera/CameraScreenParts.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include <cstdint>
 #include <string>
@@ -40,6 +45,7 @@ class CameraController : public BaseController {
 public:
     Engine::ObjectRef<Engine::CameraComponent> m_mainCamera;
     Engine::ObjectRef<Engine::CameraBrain> m_brain;
+    Engine::ObjectRef<Camera::ImageEffect> m_imageEffect;
     Enums::CameraPlace m_startPlace = Enums::CameraPlace::MainGame;
     std::vector<Camera::CameraPlacement> m_currentCamerasPlacements;
 
@@ -53,7 +59,11 @@ public:
     void CalculateMotion(bool value) { m_calculateMotion = value; }
 
     Engine::CameraComponent* MainCamera() const { return m_mainCamera.Get(); }
+    // The full-screen effect on the main camera (null when the rig has none).
+    Camera::ImageEffect* ImageEffect() const { return m_imageEffect.Get(); }
     Enums::CameraPlace CurrentPlacement() const { return m_currentPlacement; }
+    // The live placement (null before the first SetPlacement).
+    const Camera::CameraPlacement* CurrentCameraPlacement() const { return m_currentCameraPlacement; }
     bool GlowEnabled() const { return m_glowEnabled; }
     bool ShadowsEnabled() const { return m_shadowsEnabled; }
 

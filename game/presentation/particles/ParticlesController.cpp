@@ -1,33 +1,39 @@
 #include "game/presentation/particles/ParticlesController.h"
 
 #include "engine/assets/AssetStore.h"
-
 #include "engine/core/Scene.h"
 #include "game/presentation/particles/BaseParticles.h"
 #include "game/presentation/particles/ParticleSystem.h"
+#include "game/presentation/particles/ParticleTemplates.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace Tolvane::Scripts::Controllers {
 
 namespace {
 
-// Stand-in effect template: the effect component on the root and one emitter
-// that starts at once. The authored templates replace these.
-template <class T> ParticlesController::Template StandInTemplate() {
-    return [](Engine::SceneObject& root, Engine::Container&) {
-        root.AddComponent<T>();
-        Engine::SceneObject& emitter = root.GetScene().CreateObject("Particles", &root);
-        emitter.AddComponent<Particles::ParticleSystem>().Play();
-    };
+// A hash of a position rounded to millimetres.
+std::uint32_t SpotSeed(const Engine::Vector3& position) {
+    std::uint32_t h = 2166136261u;
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto v = static_cast<std::int32_t>(std::lround(position[axis] * 1000.0f));
+        h = (h ^ static_cast<std::uint32_t>(v)) * 16777619u;
+    }
+    return h;
 }
 
 } // namespace
 
 void ParticlesController::Initialize() {
     BaseController::Initialize();
-    if (!HasTemplate("PotParticles")) {
-        SetTemplate("PotParticles", StandInTemplate<Particles::PotParticles>());
+    // The built-in effects, for a scene whose asset database has not handed
+    // over the "Particles" group (LoadAssets replaces them by class).
+    for (Particles::EffectTemplate& effect : Particles::EffectTemplates(m_looks)) {
+        if (!HasTemplate(effect.className)) {
+            SetTemplate(effect.className, std::move(effect.builder));
+        }
     }
 }
 
@@ -49,7 +55,10 @@ void ParticlesController::LoadAssets(Assets::IAssetDatabase& assetDatabase) {
 }
 
 void RegisterParticleTemplates(Engine::Assets::AssetStore& store) {
-    store.Register("PotParticles", {"Particles"}, StandInTemplate<Particles::PotParticles>());
+    for (Particles::EffectTemplate& effect :
+         Particles::EffectTemplates(std::make_shared<const Particles::ParticleLooks>())) {
+        store.Register(effect.className, {"Particles"}, std::move(effect.builder));
+    }
 }
 
 void ParticlesController::SetTemplate(const std::string& className, Template builder) {
@@ -70,6 +79,13 @@ Engine::SceneObject& ParticlesController::Instantiate(const std::string& classNa
     root.GetTransform().SetPosition(position);
     if (rotation != nullptr) {
         root.GetTransform().SetRotation(*rotation);
+    }
+    // Each spot gets its own variation of the effect, the same every time at
+    // that spot: two pots breaking side by side do not burst alike, and a
+    // replay of a level draws the same picture.
+    const std::uint32_t spot = SpotSeed(position);
+    for (Engine::ParticleSystem* emitter : root.GetComponentsInChildren<Engine::ParticleSystem>(true)) {
+        emitter->SetSeed(emitter->Settings.seed ^ spot);
     }
     Particles::BaseParticles* effect = root.GetComponent<Particles::BaseParticles>();
     if (effect == nullptr) {

@@ -7,9 +7,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
 #include "game/frame/BaseController.h"
+#include "game/presentation/particles/ParticleLooks.h"
 #include "game/ui/assets/IAssetDatabase.h"
 
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -27,11 +29,9 @@ namespace Tolvane::Scripts::Controllers {
 // Creates one-off particle effects by the class of their root component and
 // keeps the list of the live ones.
 //
-// The template table is keyed by class name ("PotParticles"). Until the asset
-// database hands over the authored effect templates, Initialize files a
-// stand-in template for every effect class the game asks for: it carries the
-// effect component and an emitter that draws nothing, so callers already get a
-// live effect object with the right class.
+// The template table is keyed by class name ("PotParticles"). Initialize files
+// the built-in effect templates (ParticleTemplates.h) for every class the
+// table lacks; LoadAssets takes the "Particles" group of the asset store.
 class ParticlesController : public BaseController, public Assets::INeedAssets {
     TOLVANE_BINDABLE(ParticlesController, Assets::INeedAssets)
 public:
@@ -64,6 +64,9 @@ public:
     // Destroys every live effect (each leaves the list when it is destroyed).
     void ClearParticles();
     const std::vector<Particles::BaseParticles*>& ParticlesList() const { return m_particlesList; }
+    // The shared particle textures and materials (for emitters inside other
+    // templates, such as a piston's steam).
+    const Particles::ParticleLooks& Looks() const { return *m_looks; }
 
 protected:
     void Initialize() override;
@@ -80,6 +83,8 @@ private:
         return *effect;
     }
 
+    std::shared_ptr<const Particles::ParticleLooks> m_looks =
+        std::make_shared<const Particles::ParticleLooks>();
     std::map<std::string, Template> m_templates;
     std::vector<Particles::BaseParticles*> m_particlesList;
 };
