@@ -14,6 +14,8 @@
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/particles/BaseParticles.h"
 #include "game/presentation/particles/ParticleSystem.h"
+#include "game/presentation/particles/ParticleTemplates.h"
+#include "game/presentation/particles/ParticlesController.h"
 #include "game/presentation/particles/ParticlesController.h"
 
 namespace Tolvane::Scripts::Controllers {
@@ -31,12 +33,18 @@ constexpr float kCameraFollowDuration = 1.0f;
 
 } // namespace
 
-Particles::ParticleSystem& GridPresenter::EmitterAt(Engine::Transform& point) {
+// The emitter at an anchor point of a view, made on first use from its recipe
+// (steam puffs at a piston, confetti at a reached target).
+Particles::ParticleSystem& GridPresenter::EmitterAt(Engine::Transform& point, EmitterRecipe recipe) {
     Engine::SceneObject& object = point.Object();
     if (auto* emitter = object.GetComponent<Particles::ParticleSystem>()) {
         return *emitter;
     }
-    return object.AddComponent<Particles::ParticleSystem>();
+    auto& emitter = object.AddComponent<Particles::ParticleSystem>();
+    if (ParticlesController) {
+        recipe(emitter, ParticlesController->Looks());
+    }
+    return emitter;
 }
 
 void GridPresenter::Initialize() {
@@ -82,7 +90,7 @@ void GridPresenter::Subscribe() {
         }
         for (Engine::Transform* point : view.m_steamPoints) {
             if (point != nullptr) {
-                EmitterAt(*point).Play();
+                EmitterAt(*point, &Particles::MakeSteam).Play();
             }
         }
     });
@@ -98,9 +106,9 @@ void GridPresenter::Subscribe() {
                                             kMaxDistance, true);
         }
     });
-    events.OnTargetReached.Subscribe(this, [](GridObjects::Views::TargetView& view) {
+    events.OnTargetReached.Subscribe(this, [this](GridObjects::Views::TargetView& view) {
         if (view.m_confettiPoint != nullptr) {
-            EmitterAt(*view.m_confettiPoint).Play();
+            EmitterAt(*view.m_confettiPoint, &Particles::MakeConfetti).Play();
         }
     });
     events.OnObjectMoved.Subscribe(this, [this](GridObject& object, GridObjects::GridCell& destination) {

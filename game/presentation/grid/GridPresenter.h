@@ -16,6 +16,13 @@ namespace Tolvane::Scripts::Particles {
 class ParticleSystem;
 }
 
+namespace Tolvane::Scripts::Particles {
+class ParticleLooks;
+}
+namespace Tolvane::Engine {
+class ParticleSystem;
+}
+
 namespace Tolvane::Scripts::Controllers {
 
 class ParticlesController;
@@ -42,7 +49,8 @@ public:
     Engine::Event<Engine::Vector2, int> OnEmeraldsThrown;
 
     // The emitter on an effect point of a grid object's look (steam, confetti), added on first use.
-    static Particles::ParticleSystem& EmitterAt(Engine::Transform& point);
+    using EmitterRecipe = void (*)(Engine::ParticleSystem& emitter, const Particles::ParticleLooks& looks);
+    Particles::ParticleSystem& EmitterAt(Engine::Transform& point, EmitterRecipe recipe);
 
 protected:
     void Initialize() override;

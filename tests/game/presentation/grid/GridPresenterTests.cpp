@@ -91,7 +91,9 @@ TEST(GridPresenter, PuffsAPistonsSteamOnEveryPlateOut) {
     piston.HandleTap(); // the front cell is empty: the plate punches air, and steams again
     s.BusySeconds(piston);
     EXPECT_EQ(s.events.plateOut, 2);
-    EXPECT_EQ(Controllers::GridPresenter::EmitterAt(*view.m_steamPoints[0]).PlayCount(), 2);
+    const auto* steam = view.m_steamPoints[0]->Object().GetComponent<Particles::ParticleSystem>();
+    ASSERT_NE(steam, nullptr);
+    EXPECT_EQ(steam->PlayCount(), 2);
 }
 
 TEST(GridPresenter, ThrowsConfettiWhenATargetIsReachedAndTurnsItsPointerToTheCamera) {
@@ -111,7 +113,9 @@ TEST(GridPresenter, ThrowsConfettiWhenATargetIsReachedAndTurnsItsPointerToTheCam
     piston.HandleTap();
     s.Seconds(1.0f);
     ASSERT_NE(view.m_confettiPoint, nullptr);
-    EXPECT_EQ(Controllers::GridPresenter::EmitterAt(*view.m_confettiPoint).PlayCount(), 1);
+    const auto* confetti = view.m_confettiPoint->Object().GetComponent<Particles::ParticleSystem>();
+    ASSERT_NE(confetti, nullptr);
+    EXPECT_EQ(confetti->PlayCount(), 1);
 }
 
 TEST(GridPresenter, TheCameraFollowsTheTargetChestToTheHeightOfItsDestination) {
