@@ -195,7 +195,7 @@ int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
     ConsoleOverlay console(runtime, platform);
     auto& starter = scene.AddService<Engine::DebugConsoleService>(
         std::make_unique<ConsoleStarter>([&console] { console.Start(); }));
-    Scripts::Main::BackAction back(runtime);
+    Scripts::Main::BackAction& back = runtime.Back();
 
     double last = platform.Seconds();
     double nextFrame = last;

@@ -1,5 +1,7 @@
 #include "game/main/BackAction.h"
 
+#include <utility>
+
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/frame/StateController.h"
@@ -27,6 +29,9 @@ BackAction::Result BackAction::Press() {
             dialog->HidePanel();
         } else {
             ui.HidePanel<UI::Panels::ConfirmationPanel>(true);
+            if (auto stay = std::exchange(m_onStay, nullptr)) {
+                stay();
+            }
         }
         return Result::ClosedDialog;
     }
@@ -44,12 +49,13 @@ BackAction::Result BackAction::Press() {
     return Result::Nothing;
 }
 
-void BackAction::AskToQuit() {
+void BackAction::AskToQuit(std::function<void()> onStay) {
     auto& ui = m_runtime.Controller<Controllers::UIController>();
     auto* dialog = ui.ShowPanel<UI::Panels::ConfirmationPanel>(true);
     if (dialog == nullptr) {
         return;
     }
+    m_onStay = onStay;
     if (Engine::SceneObject* question = dialog->GetObject().FindChild("Dialog")) {
         if (Engine::SceneObject* text = question->FindChild("Question")) {
             if (auto* label = text->GetComponent<Engine::UI::Text>()) {
@@ -65,8 +71,12 @@ void BackAction::AskToQuit() {
         if (element->m_name == "ConfirmationPanel/yesButton") {
             button->onClick.Subscribe([this] { m_quitRequested = true; });
         } else if (element->m_name == "ConfirmationPanel/noButton") {
-            button->onClick.Subscribe(
-                [this] { m_runtime.Controller<Controllers::UIController>().HidePanel<UI::Panels::ConfirmationPanel>(true); });
+            button->onClick.Subscribe([this] {
+                m_runtime.Controller<Controllers::UIController>().HidePanel<UI::Panels::ConfirmationPanel>(true);
+                if (auto stay = std::exchange(m_onStay, nullptr)) {
+                    stay();
+                }
+            });
         }
     }
 }

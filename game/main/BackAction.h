@@ -1,6 +1,8 @@
 // What the back key (Esc on the desktop, back on a phone) does on each screen.
 #pragma once
 
+#include <functional>
+
 #include "game/main/GameRuntime.h"
 
 namespace Tolvane::Scripts::Main {
@@ -16,11 +18,14 @@ public:
     Result Press();
     // The player confirmed quitting.
     bool QuitRequested() const { return m_quitRequested; }
+    // Asks "Leave the game?"; a No (or back again) closes the question and
+    // then runs `onStay` when given.
+    void AskToQuit(std::function<void()> onStay = nullptr);
 
 private:
-    void AskToQuit();
 
     GameRuntime& m_runtime;
+    std::function<void()> m_onStay;
     bool m_quitRequested = false;
 };
 

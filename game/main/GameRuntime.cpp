@@ -9,6 +9,7 @@
 #include "engine/tween/SceneTweens.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/data/DataController.h"
+#include "game/data/GameDataRules.h"
 #include "game/economy/connection/ConnectionController.h"
 #include "game/economy/connection/ConnectionSettings.h"
 #include "game/economy/notifications/NotificationController.h"
@@ -52,6 +53,8 @@
 #include "game/presentation/audio/AudioController.h"
 #include "engine/render/RenderSettings.h"
 #include "game/frame/StateController.h"
+#include "game/main/BackAction.h"
+#include "game/main/BackAction.h"
 #include "game/frame/startup/StartupPanelTemplates.h"
 #include "game/frame/startup/StartupPanels.h"
 #include "game/frame/states/GameStates.h"
@@ -63,6 +66,7 @@ using namespace Tolvane::Scripts;
 
 GameRuntime::GameRuntime(GameOptions options)
     : m_options(std::move(options)), m_scene(std::make_unique<Engine::Scene>()) {
+    m_back = std::make_unique<BackAction>(*this);
     m_logger = &m_scene->AddService(std::make_unique<Engine::Logger>());
     m_scene->AddService(std::make_unique<Engine::TouchInput>());
     if (m_options.fixedClockTicks) {
@@ -208,7 +212,7 @@ std::pair<int, int> GameRuntime::NextLevelToPlay() const {
         for (size_t l = 0; l < chapters[c].GameLevelsList.size(); ++l) {
             last = {static_cast<int>(c), static_cast<int>(l)};
             const bool completed = c < saved.size() && l < saved[c].LevelsList.size() &&
-                                   saved[c].LevelsList[l].ProgressState == Enums::ProgressState::Completed;
+                                   Controllers::Data::IsCompleted(saved[c].LevelsList[l].ProgressState);
             if (!completed) {
                 return last;
             }
@@ -352,8 +356,17 @@ void GameRuntime::ShowLevelPanels() {
 // those screens will make.
 void GameRuntime::SetUpContinuePlay() {
     auto& tweens = m_scene->Service<Engine::Tweening::TweenEngine>();
-    m_stateController->OnStateEntered.Subscribe(this, [this, &tweens](const std::string&, const std::string& to) {
-        if (to == "PlayAwaitState") {
+    m_stateController->OnStateEntered.Subscribe(this, [this, &tweens](const std::string& from, const std::string& to) {
+        if (to == "PlayAwaitState" && from == "MainGameState") {
+            // The player left a level: with no map to choose from, ask whether to
+            // leave the game, else go on with the next level.
+            m_back->AskToQuit([this] {
+                if (m_stateController->EnteredState() == "PlayAwaitState") {
+                    const auto [chapter, level] = NextLevelToPlay();
+                    StartLevel(chapter, level);
+                }
+            });
+        } else if (to == "PlayAwaitState") {
             tweens.DelayedCall(0.2f, [this] {
                 if (m_stateController->EnteredState() == "PlayAwaitState") {
                     const auto [chapter, level] = NextLevelToPlay();

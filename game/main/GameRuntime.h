@@ -58,6 +58,8 @@ class StateController;
 
 namespace Tolvane::Scripts::Main {
 
+class BackAction;
+
 // How the desktop runner starts the game. These switches belong to the
 // runner; the game itself takes its configuration from authored data.
 struct GameOptions {
@@ -116,6 +118,8 @@ public:
     // The state machine's controller (null without it).
     Scripts::Controllers::StateController* States() { return m_stateController; }
     Scripts::States::BootstrapState* Bootstrap() { return m_bootstrap; }
+    // What the back key does, and whether the player chose to leave the game.
+    BackAction& Back() { return *m_back; }
     // Shows the level screen's panels (time and buttons), as the main game state does.
     void ShowLevelPanels();
     // Starts the music loop, as the loading screen does (runs without the state machine).
@@ -172,6 +176,7 @@ private:
     std::unique_ptr<Scripts::Presentation::GridLooks> m_looks;
     Scripts::Controllers::StateController* m_stateController = nullptr;
     Scripts::States::BootstrapState* m_bootstrap = nullptr;
+    std::unique_ptr<BackAction> m_back;
     void CheckLevelExists(int chapter, int level) const;
     void SetUpContinuePlay();
 };

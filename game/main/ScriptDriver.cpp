@@ -38,7 +38,7 @@ bool IsWithin(const Engine::SceneObject* object, const Engine::SceneObject& ance
 ScriptDriver::ScriptDriver(GameRuntime& runtime, Engine::HeadlessPlatform& platform, Engine::Vector2 screenSize,
                            ScreenshotWriter screenshot, GameTrace* trace)
     : m_runtime(runtime), m_platform(platform), m_screenSize(screenSize), m_screenshot(std::move(screenshot)),
-      m_trace(trace), m_back(runtime) {}
+      m_trace(trace) {}
 
 int ScriptDriver::Run(std::istream& script, const std::string& scriptName, std::ostream& out, std::ostream& err) {
     std::string line;
@@ -61,7 +61,7 @@ int ScriptDriver::Run(std::istream& script, const std::string& scriptName, std::
             }
             return kScriptFailed;
         }
-        if (m_back.QuitRequested()) {
+        if (m_runtime.Back().QuitRequested()) {
             out << "script: the player left the game at line " << number << "\n";
             return 0;
         }
@@ -118,7 +118,7 @@ void ScriptDriver::RunLine(const std::string& command, std::istringstream& args,
     } else if (command == "swipe") {
         Swipe(static_cast<float>(readNumber("a distance in pixels")));
     } else if (command == "back") {
-        m_back.Press();
+        m_runtime.Back().Press();
         m_platform.StepFrame();
     } else if (command == "screenshot") {
         std::string path;

@@ -47,7 +47,7 @@ public:
 
     // The clickable elements on screen now: named, active, interactable and not covered.
     std::vector<std::string> ClickableNames();
-    bool QuitRequested() const { return m_back.QuitRequested(); }
+    bool QuitRequested() const { return m_runtime.Back().QuitRequested(); }
 
 private:
     struct StepError {
@@ -65,7 +65,6 @@ private:
     Engine::Vector2 m_screenSize;
     ScreenshotWriter m_screenshot;
     GameTrace* m_trace;
-    BackAction m_back;
 };
 
 } // namespace Tolvane::Scripts::Main

@@ -8,6 +8,9 @@
 #include "game/levels/play/LevelObject.h"
 #include "game/levels/play/MainGameController.h"
 #include "game/frame/StateController.h"
+#include "game/main/BackAction.h"
+#include "game/ui/UIController.h"
+#include "game/ui/panels/SharedPanels.h"
 #include "game/main/LevelPlayer.h"
 #include "tests/e2e/Fixtures.h"
 
@@ -195,7 +198,7 @@ TEST(LevelPlay, LeavingDestroysTheWholeLevel) {
     EXPECT_EQ(scene.FindByName("Platform 0"), nullptr);
 }
 
-TEST(LevelPlay, InContinuedPlayAFinishedLevelIsFollowedByTheNextOne) {
+TEST(LevelPlay, InContinuedPlayAFinishedLevelIsFollowedByTheNextOneAndLeavingAsksFirst) {
     Scripts::Main::GameOptions options;
     options.sound = false;
     options.stateMachine = true;
@@ -227,6 +230,19 @@ TEST(LevelPlay, InContinuedPlayAFinishedLevelIsFollowedByTheNextOne) {
         EXPECT_EQ(runtime.States()->EnteredState(), "MainGameState");
         ASSERT_TRUE(platform.StepUntil([&] { return controller.IsTimerRunning(); }, 10.0));
         EXPECT_EQ(controller.RegisteredTargets(), 1) << "the next level is fresh";
+
+        // Leaving the level asks whether to leave the game; staying goes on
+        // with the first level not yet completed, the second one.
+        auto& ui = runtime.Controller<Scripts::Controllers::UIController>();
+        EXPECT_EQ(runtime.Back().Press(), Scripts::Main::BackAction::Result::Returned);
+        ASSERT_TRUE(platform.StepUntil(
+            [&] { return ui.GetPanel<Scripts::UI::Panels::ConfirmationPanel>() != nullptr; }, 2.0));
+        platform.StepSeconds(1.0);
+        EXPECT_EQ(runtime.States()->EnteredState(), "PlayAwaitState") << "went on without asking";
+        EXPECT_EQ(runtime.Back().Press(), Scripts::Main::BackAction::Result::ClosedDialog);
+        ASSERT_TRUE(platform.StepUntil([&] { return runtime.States()->EnteredState() == "MainGameState"; }, 2.0));
+        EXPECT_EQ(controller.LevelNum(), 1);
+        EXPECT_FALSE(runtime.Back().QuitRequested());
     }
     std::filesystem::remove_all(options.dataDir);
 }
