@@ -74,23 +74,23 @@ template <class Kind> void ResourcePanel::SetTypes(const std::vector<Kind>& type
         block->Initialize(type, this);
         m_infoBlockList.emplace_back(block);
     }
-    // Every counter moves to the place of its own kind in the list; a counter of
-    // the other kind is not in the list and goes after the listed ones.
-    int others = static_cast<int>(types.size());
-    for (auto& ref : m_infoBlockList) {
-        InfoBlock* block = ref.Get();
-        int index = -1;
-        if (block->InfoType() == infoType) {
-            const auto found = std::find(types.begin(), types.end(), KindOf<Kind>(*block));
-            index = static_cast<int>(found - types.begin());
-        } else {
-            index = others++;
+    // Every counter of this kind takes the place of its kind in the list; the
+    // bar reads resources first, then chests, and the other kind's counters
+    // keep their order among themselves.
+    auto key = [&](InfoBlock& block) {
+        const int group = block.InfoType() == Enums::InfoType::Resource ? 0 : 1;
+        int index = block.GetTransform().SiblingIndex();
+        if (block.InfoType() == infoType) {
+            index =
+                static_cast<int>(std::find(types.begin(), types.end(), KindOf<Kind>(block)) - types.begin());
         }
-        block->GetTransform().SetSiblingIndex(index);
+        return std::pair<int, int>(group, index);
+    };
+    std::stable_sort(m_infoBlockList.begin(), m_infoBlockList.end(),
+                     [&](const auto& a, const auto& b) { return key(*a) < key(*b); });
+    for (std::size_t i = 0; i < m_infoBlockList.size(); ++i) {
+        m_infoBlockList[i]->GetTransform().SetSiblingIndex(static_cast<int>(i));
     }
-    std::stable_sort(m_infoBlockList.begin(), m_infoBlockList.end(), [](const auto& a, const auto& b) {
-        return a->GetTransform().SiblingIndex() < b->GetTransform().SiblingIndex();
-    });
     RebuildLayout();
 }
 

@@ -8,6 +8,7 @@
 #include "game/data/DataController.h"
 #include "game/economy/notifications/NotificationController.h"
 #include "game/economy/notifications/NotificationPanel.h"
+#include "game/economy/resources/ResourcePanel.h"
 #include "game/frame/GameConfig.h"
 #include "game/frame/StateController.h"
 #include "game/frame/startup/StartupPanels.h"
@@ -27,6 +28,30 @@ using Enums::CameraPlace;
 using UI::Panels::MainGamePanel;
 using UI::Panels::ReturnPanel;
 
+namespace {
+
+// The resource bar, shown when it is not, set to these counters (chest kinds untouched when none are given).
+void ShowBar(Controllers::UIController& ui, const std::vector<Enums::ResourceType>& resources,
+             const std::vector<Enums::ChestType>* chests = nullptr) {
+    if (!ui.HasTemplate("ResourcePanel")) {
+        return;
+    }
+    if (UI::Panels::ResourcePanel* bar = ui.ShowResourcePanel()) {
+        bar->SetResourcesTypes(resources);
+        if (chests != nullptr) {
+            bar->SetChestsTypes(*chests);
+        }
+    }
+}
+
+// Emeralds and both chest kinds: the bar of most screens.
+void ShowStandardBar(Controllers::UIController& ui) {
+    static const std::vector<Enums::ChestType> chests = {Enums::ChestType::Basic, Enums::ChestType::Golden};
+    ShowBar(ui, {Enums::ResourceType::Emerald}, &chests);
+}
+
+} // namespace
+
 void BaseGameState::SetFog(bool enabled) {
     if (auto* settings = GetScene().TryService<Engine::Render::RenderSettings>()) {
         settings->fog.enabled = enabled;
@@ -38,7 +63,9 @@ void BaseGameState::SetFog(bool enabled) {
 BootstrapState::BootstrapState() = default;
 BootstrapState::~BootstrapState() = default;
 
-void BootstrapState::OnStateEnter(Animator&, const StateInfo&, int) { StartRoutine(BootRoutine()); }
+void BootstrapState::OnStateEnter(Animator&, const StateInfo&, int) {
+    StartRoutine(BootRoutine());
+}
 
 void BootstrapState::OnStateExit(Animator&, const StateInfo&, int) {}
 
@@ -97,9 +124,13 @@ void BootstrapState::ApplySavedSettings() {
     OnSettingsApplied.Invoke();
 }
 
-void LogoState::OnStateEnter(Animator&, const StateInfo&, int) { UIController->ShowPanel<UI::Panels::LogoPanel>(true); }
+void LogoState::OnStateEnter(Animator&, const StateInfo&, int) {
+    UIController->ShowPanel<UI::Panels::LogoPanel>(true);
+}
 
-void LogoState::OnStateExit(Animator&, const StateInfo&, int) { UIController->HidePanel<UI::Panels::LogoPanel>(true); }
+void LogoState::OnStateExit(Animator&, const StateInfo&, int) {
+    UIController->HidePanel<UI::Panels::LogoPanel>(true);
+}
 
 void LoadingScreenState::OnStateEnter(Animator&, const StateInfo&, int) {
     UIController->ShowPanel<UI::Panels::LoadingPanel>(true);
@@ -116,6 +147,7 @@ void PlayAwaitState::OnStateEnter(Animator&, const StateInfo&, int) {
     CameraController->SetPlacement(CameraPlace::Map, fromLoading ? "Linear" : "Default");
     CameraController->AllowMapDrag(true);
     UIController->ShowPanel<UI::Panels::NotificationPanel>(true);
+    ShowStandardBar(*UIController);
     SetFog(true);
     // A save that had to be recovered or repaired is told once, on the first visit of the map.
     if (!m_toldRecovery) {
@@ -126,12 +158,15 @@ void PlayAwaitState::OnStateEnter(Animator&, const StateInfo&, int) {
     }
 }
 
-void PlayAwaitState::OnStateExit(Animator&, const StateInfo&, int) { CameraController->AllowMapDrag(false); }
+void PlayAwaitState::OnStateExit(Animator&, const StateInfo&, int) {
+    CameraController->AllowMapDrag(false);
+}
 
 // ---- A level ----------------------------------------------------------------
 
 void MainGameState::OnStateEnter(Animator&, const StateInfo&, int) {
     CameraController->SetPlacement(CameraPlace::MainGame, "Default");
+    UIController->HidePanel<UI::Panels::ResourcePanel>(false);
     SetFog(false);
     UIController->ShowPanel<MainGamePanel>(true);
     if (ReturnPanel* returnPanel = UIController->ShowPanel<ReturnPanel>(true)) {
@@ -155,6 +190,7 @@ void MainGameState::ReturnToMap() {
 
 void LevelCompleteState::OnStateEnter(Animator&, const StateInfo&, int) {
     UIController->HidePanel<MainGamePanel>(true);
+    ShowStandardBar(*UIController);
 }
 
 void LevelCompleteState::OnStateExit(Animator&, const StateInfo&, int) {
@@ -169,6 +205,7 @@ void LevelCompleteState::OnStateExit(Animator&, const StateInfo&, int) {
 void ChestOpeningState::OnStateEnter(Animator&, const StateInfo&, int) {
     CameraController->SetPlacement(CameraPlace::ChestOpening, "Default");
     ChooseOwnedChest();
+    ShowStandardBar(*UIController);
 }
 
 void ChestOpeningState::OnStateExit(Animator&, const StateInfo&, int) {}
@@ -185,23 +222,30 @@ void ChestOpeningState::ChooseOwnedChest() {
     }
 }
 
-void BlockPreviewState::OnStateEnter(Animator&, const StateInfo&, int) { StateController->ResetCurrentState(); }
+void BlockPreviewState::OnStateEnter(Animator&, const StateInfo&, int) {
+    StateController->ResetCurrentState();
+}
 
 void BlockPreviewState::OnStateExit(Animator&, const StateInfo&, int) {}
 
 void CollectionViewState::OnStateEnter(Animator&, const StateInfo&, int) {
     CameraController->SetPlacement(CameraPlace::MainGame, "Default");
+    ShowStandardBar(*UIController);
 }
 
 void CollectionViewState::OnStateExit(Animator&, const StateInfo&, int) {}
 
 void ShopState::OnStateEnter(Animator&, const StateInfo&, int) {
     CameraController->SetPlacement(CameraPlace::MainGame, "Default");
+    ShowStandardBar(*UIController);
 }
 
 void ShopState::OnStateExit(Animator&, const StateInfo&, int) {}
 
-void GamesState::OnStateEnter(Animator&, const StateInfo&, int) {}
+void GamesState::OnStateEnter(Animator&, const StateInfo&, int) {
+    ShowBar(*UIController,
+            {Enums::ResourceType::Worms, Enums::ResourceType::Seeds, Enums::ResourceType::Emerald});
+}
 
 void GamesState::OnStateExit(Animator&, const StateInfo&, int) {}
 
@@ -209,6 +253,7 @@ void GamesState::OnStateExit(Animator&, const StateInfo&, int) {}
 
 void FishingState::OnStateEnter(Animator&, const StateInfo&, int) {
     CameraController->SetPlacement(CameraPlace::Fishing, "Default");
+    ShowBar(*UIController, {Enums::ResourceType::Worms, Enums::ResourceType::Emerald});
     if (ReturnPanel* returnPanel = UIController->ShowPanel<ReturnPanel>(true)) {
         returnPanel->Initialize([this] { ReturnToGames(); });
     }
