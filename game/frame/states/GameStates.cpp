@@ -63,9 +63,7 @@ void BaseGameState::SetFog(bool enabled) {
 BootstrapState::BootstrapState() = default;
 BootstrapState::~BootstrapState() = default;
 
-void BootstrapState::OnStateEnter(Animator&, const StateInfo&, int) {
-    StartRoutine(BootRoutine());
-}
+void BootstrapState::OnStateEnter(Animator&, const StateInfo&, int) { StartRoutine(BootRoutine()); }
 
 void BootstrapState::OnStateExit(Animator&, const StateInfo&, int) {}
 
@@ -124,13 +122,9 @@ void BootstrapState::ApplySavedSettings() {
     OnSettingsApplied.Invoke();
 }
 
-void LogoState::OnStateEnter(Animator&, const StateInfo&, int) {
-    UIController->ShowPanel<UI::Panels::LogoPanel>(true);
-}
+void LogoState::OnStateEnter(Animator&, const StateInfo&, int) { UIController->ShowPanel<UI::Panels::LogoPanel>(true); }
 
-void LogoState::OnStateExit(Animator&, const StateInfo&, int) {
-    UIController->HidePanel<UI::Panels::LogoPanel>(true);
-}
+void LogoState::OnStateExit(Animator&, const StateInfo&, int) { UIController->HidePanel<UI::Panels::LogoPanel>(true); }
 
 void LoadingScreenState::OnStateEnter(Animator&, const StateInfo&, int) {
     UIController->ShowPanel<UI::Panels::LoadingPanel>(true);
@@ -158,9 +152,7 @@ void PlayAwaitState::OnStateEnter(Animator&, const StateInfo&, int) {
     }
 }
 
-void PlayAwaitState::OnStateExit(Animator&, const StateInfo&, int) {
-    CameraController->AllowMapDrag(false);
-}
+void PlayAwaitState::OnStateExit(Animator&, const StateInfo&, int) { CameraController->AllowMapDrag(false); }
 
 // ---- A level ----------------------------------------------------------------
 
@@ -222,9 +214,7 @@ void ChestOpeningState::ChooseOwnedChest() {
     }
 }
 
-void BlockPreviewState::OnStateEnter(Animator&, const StateInfo&, int) {
-    StateController->ResetCurrentState();
-}
+void BlockPreviewState::OnStateEnter(Animator&, const StateInfo&, int) { StateController->ResetCurrentState(); }
 
 void BlockPreviewState::OnStateExit(Animator&, const StateInfo&, int) {}
 
@@ -243,8 +233,7 @@ void ShopState::OnStateEnter(Animator&, const StateInfo&, int) {
 void ShopState::OnStateExit(Animator&, const StateInfo&, int) {}
 
 void GamesState::OnStateEnter(Animator&, const StateInfo&, int) {
-    ShowBar(*UIController,
-            {Enums::ResourceType::Worms, Enums::ResourceType::Seeds, Enums::ResourceType::Emerald});
+    ShowBar(*UIController, {Enums::ResourceType::Worms, Enums::ResourceType::Seeds, Enums::ResourceType::Emerald});
 }
 
 void GamesState::OnStateExit(Animator&, const StateInfo&, int) {}
