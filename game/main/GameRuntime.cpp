@@ -20,6 +20,9 @@
 #include "game/economy/resources/ResourceController.h"
 #include "game/economy/resources/ResourceInfoConfig.h"
 #include "game/economy/resources/ResourceTemplates.h"
+#include "game/ui/menu/MenuConfig.h"
+#include "game/ui/menu/MenuController.h"
+#include "game/ui/menu/MenuTemplates.h"
 #include "game/levels/catalog/LevelsConfig.h"
 #include "game/presentation/audio/AudioDatabase.h"
 #include "game/presentation/audio/AudioSetup.h"
@@ -110,6 +113,7 @@ GameRuntime::GameRuntime(GameOptions options)
     AddController<Controllers::NotificationController>("NotificationController");
     AddController<Controllers::PushNotificationsController>("PushNotificationsController");
     AddController<Controllers::ResourceController>("ResourceController");
+    AddController<Controllers::MenuController>("MenuController");
 
     // Config assets.
     AddConfig(std::make_unique<Configs::GameConfig>()).Debugging = m_options.debugging;
@@ -123,6 +127,10 @@ GameRuntime::GameRuntime(GameOptions options)
     AddConfig(Configs::LoadRarityColorsConfig());
     AddConfig(Configs::LoadResourceInfoConfig());
     UI::RegisterResourceTemplates(*m_assetStore, *m_utilityConfig);
+    auto menuTables = Configs::LoadMenuConfig();
+    AddConfig(std::move(menuTables.Menu));
+    AddConfig(std::move(menuTables.Palette));
+    UI::RegisterMenuTemplates(*m_assetStore);
     haptics.m_hapticsConfig = &AddConfig(std::make_unique<Configs::HapticsConfig>());
     Levels::FillDecorations(AddConfig(std::make_unique<Configs::DecorationsConfig>()));
     GridObjects::InstallGridTemplates(*m_utilityConfig);

@@ -9,6 +9,7 @@
 #include "game/economy/notifications/NotificationController.h"
 #include "game/economy/notifications/NotificationPanel.h"
 #include "game/economy/resources/ResourcePanel.h"
+#include "game/ui/menu/MenuPanel.h"
 #include "game/frame/GameConfig.h"
 #include "game/frame/StateController.h"
 #include "game/frame/startup/StartupPanels.h"
@@ -140,6 +141,9 @@ void PlayAwaitState::OnStateEnter(Animator&, const StateInfo&, int) {
     const bool fromLoading = StateController->CurrentState() == "LoadingScreenState";
     CameraController->SetPlacement(CameraPlace::Map, fromLoading ? "Linear" : "Default");
     CameraController->AllowMapDrag(true);
+    if (UIController->HasTemplate("MenuPanel")) {
+        UIController->ShowPanel<UI::Panels::MenuPanel>(true);
+    }
     UIController->ShowPanel<UI::Panels::NotificationPanel>(true);
     ShowStandardBar(*UIController);
     SetFog(true);
@@ -158,6 +162,7 @@ void PlayAwaitState::OnStateExit(Animator&, const StateInfo&, int) { CameraContr
 
 void MainGameState::OnStateEnter(Animator&, const StateInfo&, int) {
     CameraController->SetPlacement(CameraPlace::MainGame, "Default");
+    UIController->HidePanel<UI::Panels::MenuPanel>(false);
     UIController->HidePanel<UI::Panels::ResourcePanel>(false);
     SetFog(false);
     UIController->ShowPanel<MainGamePanel>(true);
@@ -195,6 +200,9 @@ void LevelCompleteState::OnStateExit(Animator&, const StateInfo&, int) {
 // ---- Chests and album ---------------------------------------------------------
 
 void ChestOpeningState::OnStateEnter(Animator&, const StateInfo&, int) {
+    if (UIController->HasTemplate("MenuPanel")) {
+        UIController->ShowPanel<UI::Panels::MenuPanel>(true);
+    }
     CameraController->SetPlacement(CameraPlace::ChestOpening, "Default");
     ChooseOwnedChest();
     ShowStandardBar(*UIController);
@@ -242,6 +250,7 @@ void GamesState::OnStateExit(Animator&, const StateInfo&, int) {}
 
 void FishingState::OnStateEnter(Animator&, const StateInfo&, int) {
     CameraController->SetPlacement(CameraPlace::Fishing, "Default");
+    UIController->HidePanel<UI::Panels::MenuPanel>(false);
     ShowBar(*UIController, {Enums::ResourceType::Worms, Enums::ResourceType::Emerald});
     if (ReturnPanel* returnPanel = UIController->ShowPanel<ReturnPanel>(true)) {
         returnPanel->Initialize([this] { ReturnToGames(); });
