@@ -20,6 +20,8 @@
 #include "game/economy/resources/ResourceController.h"
 #include "game/economy/resources/ResourceInfoConfig.h"
 #include "game/economy/resources/ResourceTemplates.h"
+#include "game/economy/shop/RewardsConfig.h"
+#include "game/economy/shop/ShopTemplates.h"
 #include "game/ui/menu/MenuConfig.h"
 #include "game/ui/menu/MenuController.h"
 #include "game/ui/menu/MenuTemplates.h"
@@ -131,6 +133,8 @@ GameRuntime::GameRuntime(GameOptions options)
     AddConfig(std::move(menuTables.Menu));
     AddConfig(std::move(menuTables.Palette));
     UI::RegisterMenuTemplates(*m_assetStore);
+    AddConfig(Configs::LoadRewardsConfig());
+    UI::RegisterShopTemplates(*m_assetStore);
     haptics.m_hapticsConfig = &AddConfig(std::make_unique<Configs::HapticsConfig>());
     Levels::FillDecorations(AddConfig(std::make_unique<Configs::DecorationsConfig>()));
     GridObjects::InstallGridTemplates(*m_utilityConfig);

@@ -9,6 +9,7 @@
 #include "game/economy/notifications/NotificationController.h"
 #include "game/economy/notifications/NotificationPanel.h"
 #include "game/economy/resources/ResourcePanel.h"
+#include "game/economy/shop/ShopPanel.h"
 #include "game/ui/menu/MenuPanel.h"
 #include "game/frame/GameConfig.h"
 #include "game/frame/StateController.h"
@@ -235,10 +236,13 @@ void CollectionViewState::OnStateExit(Animator&, const StateInfo&, int) {}
 
 void ShopState::OnStateEnter(Animator&, const StateInfo&, int) {
     CameraController->SetPlacement(CameraPlace::MainGame, "Default");
+    if (UIController->HasTemplate("ShopPanel")) {
+        UIController->ShowPanel<UI::Panels::ShopPanel>(false);
+    }
     ShowStandardBar(*UIController);
 }
 
-void ShopState::OnStateExit(Animator&, const StateInfo&, int) {}
+void ShopState::OnStateExit(Animator&, const StateInfo&, int) { UIController->HidePanel<UI::Panels::ShopPanel>(false); }
 
 void GamesState::OnStateEnter(Animator&, const StateInfo&, int) {
     ShowBar(*UIController, {Enums::ResourceType::Worms, Enums::ResourceType::Seeds, Enums::ResourceType::Emerald});
