@@ -22,7 +22,10 @@
 #include "game/economy/resources/ResourceTemplates.h"
 #include "game/economy/shop/RewardsConfig.h"
 #include "game/economy/shop/ShopTemplates.h"
+#include "game/ui/menu/Buttons.h"
 #include "game/ui/menu/MenuConfig.h"
+#include "game/ui/settings/SettingsPanel.h"
+#include "game/ui/settings/SettingsTemplates.h"
 #include "game/ui/menu/MenuController.h"
 #include "game/ui/menu/MenuTemplates.h"
 #include "game/levels/catalog/LevelsConfig.h"
@@ -135,6 +138,10 @@ GameRuntime::GameRuntime(GameOptions options)
     UI::RegisterMenuTemplates(*m_assetStore);
     AddConfig(Configs::LoadRewardsConfig());
     UI::RegisterShopTemplates(*m_assetStore);
+    // No store on the desktop: no other apps to offer.
+    AddConfig(std::make_unique<Configs::StoreAppsConfig>());
+    AddConfig(Configs::LoadShareConfig());
+    UI::RegisterSettingsTemplates(*m_assetStore);
     haptics.m_hapticsConfig = &AddConfig(std::make_unique<Configs::HapticsConfig>());
     Levels::FillDecorations(AddConfig(std::make_unique<Configs::DecorationsConfig>()));
     GridObjects::InstallGridTemplates(*m_utilityConfig);

@@ -11,6 +11,7 @@
 #include "game/economy/resources/ResourcePanel.h"
 #include "game/economy/shop/ShopPanel.h"
 #include "game/ui/menu/MenuPanel.h"
+#include "game/ui/settings/SettingsPanel.h"
 #include "game/frame/GameConfig.h"
 #include "game/frame/StateController.h"
 #include "game/frame/startup/StartupPanels.h"
@@ -145,6 +146,9 @@ void PlayAwaitState::OnStateEnter(Animator&, const StateInfo&, int) {
     if (UIController->HasTemplate("MenuPanel")) {
         UIController->ShowPanel<UI::Panels::MenuPanel>(true);
     }
+    if (UIController->HasTemplate("IndicatorsPanel")) {
+        UIController->ShowPanel<UI::Panels::IndicatorsPanel>(true);
+    }
     UIController->ShowPanel<UI::Panels::NotificationPanel>(true);
     ShowStandardBar(*UIController);
     SetFog(true);
@@ -164,6 +168,8 @@ void PlayAwaitState::OnStateExit(Animator&, const StateInfo&, int) { CameraContr
 void MainGameState::OnStateEnter(Animator&, const StateInfo&, int) {
     CameraController->SetPlacement(CameraPlace::MainGame, "Default");
     UIController->HidePanel<UI::Panels::MenuPanel>(false);
+    UIController->HidePanel<UI::Panels::IndicatorsPanel>(false);
+    UIController->HidePanel<UI::Panels::SettingsPanel>(false);
     UIController->HidePanel<UI::Panels::ResourcePanel>(false);
     SetFog(false);
     UIController->ShowPanel<MainGamePanel>(true);
