@@ -1,23 +1,15 @@
 // Whole-game runs of the menu, the shop and the settings on a simulated clock,
 // driven by script lines as the runner's script driver drives them.
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/services/Clock.h"
 #include "game/data/DataController.h"
 #include "game/economy/resources/InfoBlock.h"
 #include "game/economy/resources/ResourcePanel.h"
 #include "game/economy/resources/ResourceWidgets.h"
-#include "game/levels/play/LevelBuilder.h"
 #include "game/economy/shop/ShopPanel.h"
 #include "game/frame/StateController.h"
+#include "game/levels/play/LevelBuilder.h"
 #include "game/main/GameRuntime.h"
 #include "game/main/GameTrace.h"
 #include "game/main/GameView.h"
@@ -28,6 +20,12 @@
 #include "game/ui/settings/SettingsControls.h"
 #include "game/ui/settings/SettingsPanel.h"
 #include "tests/e2e/Fixtures.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
 
 using namespace Tolvane;
 using namespace Tolvane::Scripts;
@@ -40,7 +38,8 @@ protected:
         Game::GameOptions options;
         options.sound = false;
         options.stateMachine = true;
-        options.dataDir = std::filesystem::temp_directory_path() / ("tolvane-economy-" + std::to_string(::getpid()));
+        options.dataDir =
+            std::filesystem::temp_directory_path() / ("tolvane-economy-" + std::to_string(::getpid()));
         options.fixedClockTicks = 638'000'000'000'000'000LL;
         std::filesystem::remove_all(options.dataDir);
         m_folder = options.dataDir;
@@ -51,7 +50,8 @@ protected:
         platform = std::make_unique<Engine::HeadlessPlatform>(runtime->Scene());
         view = std::make_unique<Game::GameView>(*runtime);
         trace = std::make_unique<Game::GameTrace>(*runtime, traceLines);
-        driver = std::make_unique<Game::ScriptDriver>(*runtime, *platform, Engine::Vector2{540, 960}, nullptr);
+        driver =
+            std::make_unique<Game::ScriptDriver>(*runtime, *platform, Engine::Vector2{540, 960}, nullptr);
         Run("until-state PlayAwaitState 20\nwait 1\n");
     }
     void TearDown() override {
@@ -67,8 +67,12 @@ protected:
         std::ostringstream out, err;
         ASSERT_EQ(driver->Run(script, "test", out, err), 0) << err.str();
     }
-    Controllers::Data::DataController& Data() { return runtime->Controller<Controllers::Data::DataController>(); }
-    Engine::FakeClock& Clock() { return static_cast<Engine::FakeClock&>(runtime->Scene().Service<Engine::Clock>()); }
+    Controllers::Data::DataController& Data() {
+        return runtime->Controller<Controllers::Data::DataController>();
+    }
+    Engine::FakeClock& Clock() {
+        return static_cast<Engine::FakeClock&>(runtime->Scene().Service<Engine::Clock>());
+    }
     template <class T> T* Panel() { return runtime->Controller<Controllers::UIController>().GetPanel<T>(); }
     std::string SaveBytes() {
         std::ifstream in(Data().SavePath(), std::ios::binary);
@@ -82,7 +86,9 @@ protected:
         }
         return n;
     }
-    int Shown(Enums::ResourceType type) { return Panel<UI::Panels::ResourcePanel>()->GetInfoBlock(type)->CurrentValue(); }
+    int Shown(Enums::ResourceType type) {
+        return Panel<UI::Panels::ResourcePanel>()->GetInfoBlock(type)->CurrentValue();
+    }
 
     std::unique_ptr<Game::GameRuntime> runtime;
     std::unique_ptr<Engine::HeadlessPlatform> platform;
@@ -94,14 +100,15 @@ protected:
 };
 
 TEST_F(EconomyRun, TheFreeEmeraldsPayAgainAfterTheirWait) {
-    Run("click MenuButton[Shop]\nuntil-state ShopState 3\nwait 1\nclick RewardButton[ShopEmeralds40]\nwait 3\n");
+    Run("click MenuButton[Shop]\nuntil-state ShopState 3\nwait 1\nclick RewardButton[ShopEmeralds40]\nwait "
+        "3\n");
     EXPECT_EQ(Data().GetResourceCount(Enums::ResourceType::Emerald), 40);
     EXPECT_EQ(Shown(Enums::ResourceType::Emerald), 40);
     // Not yet: the button is off the screen for the wait.
     Clock().Advance(4 * Engine::kTicksPerHour - Engine::kTicksPerSecond);
     Run("wait 0.5\n");
-    EXPECT_NE(driver->ClickableNames().end(),
-              std::find(driver->ClickableNames().begin(), driver->ClickableNames().end(), "MenuButton[Main]"));
+    EXPECT_NE(driver->ClickableNames().end(), std::find(driver->ClickableNames().begin(),
+                                                        driver->ClickableNames().end(), "MenuButton[Main]"));
     {
         const auto names = driver->ClickableNames();
         EXPECT_EQ(std::count(names.begin(), names.end(), "RewardButton[ShopEmeralds40]"), 0);
@@ -162,7 +169,8 @@ TEST_F(EconomyRun, EachSwitchActsAtOnceAndIsSavedAndTheDialogReopensOnTheSavedVa
     EXPECT_EQ(runtime->Scene().Time().TargetFrameRate(), 60);
     {
         const auto names = driver->ClickableNames();
-        EXPECT_EQ(std::count(names.begin(), names.end(), "SettingsPanel/fpsToggle"), 0) << "locked while it slides";
+        EXPECT_EQ(std::count(names.begin(), names.end(), "SettingsPanel/fpsToggle"), 0)
+            << "locked while it slides";
     }
     Run("wait 3\nclick SettingsPanel/closeButton\nwait 1\nclick IndicatorsPanel/settingsButton\nwait 1\n");
     auto* settings = Panel<UI::Panels::SettingsPanel>();
