@@ -35,6 +35,7 @@
 #include "game/presentation/haptics/HapticsConfig.h"
 #include "game/presentation/haptics/HapticsController.h"
 #include "game/grid/GridObjectTemplates.h"
+#include "game/grid/Mechanisms.h"
 #include "game/grid/PlacementGridController.h"
 #include "game/input/InputController.h"
 #include "game/levels/decoration/Decorations.h"
@@ -164,6 +165,16 @@ void GameRuntime::StartMusic() {
 }
 
 void GameRuntime::DressObject(Engine::SceneObject& objectRoot, std::string_view kind) {
+    // A broken pot's emeralds fly to the resource bar; with no bar on screen (as in a level) none fly.
+    if (kind == "PotObject") {
+        if (auto* pot = objectRoot.GetComponent<GridObjects::Objects::PotObject>()) {
+            pot->OnEmeraldsThrown.Subscribe([this](Engine::Vector2 start, int emeralds) {
+                Controller<Controllers::ResourceController>().EmitRewardParticles(
+                    Enums::ResourceType::Emerald, start, emeralds,
+                    Controller<Configs::RewardsConfig>().MaxVisualResourceParticles());
+            });
+        }
+    }
     if (m_looks) {
         m_looks->Dress(objectRoot, kind);
     }
