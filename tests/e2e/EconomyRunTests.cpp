@@ -6,9 +6,11 @@
 #include "game/data/DataController.h"
 #include "game/economy/resources/InfoBlock.h"
 #include "game/economy/resources/ResourcePanel.h"
+#include "game/economy/resources/ResourceParticlesPanel.h"
 #include "game/economy/resources/ResourceWidgets.h"
 #include "game/economy/shop/ShopPanel.h"
 #include "game/frame/StateController.h"
+#include "game/grid/Mechanisms.h"
 #include "game/levels/play/LevelBuilder.h"
 #include "game/main/GameRuntime.h"
 #include "game/main/GameTrace.h"
@@ -208,6 +210,54 @@ TEST_F(EconomyRun, TheVolumeSliderMovesInWholeStepsAndSavesOncePerStep) {
     EXPECT_FALSE(Data().GameData().SoundEnabled);
     EXPECT_EQ(settings->m_volumeSlider->Title(), "Volume: Off");
     EXPECT_FALSE(settings->m_volumeSlider->Interactable());
+}
+
+} // namespace
+
+namespace {
+
+// A pot beside a piston: breaking the pot in a level throws emeralds, but the
+// level shows no resource bar, so nothing flies and nothing is credited.
+constexpr const char* kPotLevel = R"({ "format": 1, "name": "Pot", "biome": "Plains",
+  "layers": [
+    { "size": 4, "objects": [
+        { "kind": "PistonObject", "row": 1, "column": 0, "side": "Right" },
+        { "kind": "ChestObject", "row": 1, "column": 1 },
+        { "kind": "TargetObject", "row": 1, "column": 2 },
+        { "kind": "PotObject", "row": 3, "column": 3 } ] },
+    { "size": 4, "fill": "GrassObject" } ] })";
+
+TEST(EconomyPotRun, ABrokenPotInALevelCreditsNothingAndLeavesNoBurst) {
+    Game::GameOptions options;
+    options.sound = false;
+    options.stateMachine = true;
+    options.dataDir = std::filesystem::temp_directory_path() / ("tolvane-pot-" + std::to_string(::getpid()));
+    options.fixedClockTicks = 638'000'000'000'000'000LL;
+    std::filesystem::remove_all(options.dataDir);
+    {
+        Game::GameRuntime runtime(options);
+        runtime.Logger().SetEcho(false);
+        Levels::FillLevelsConfigWithLevel(runtime.Levels(), Testing::ParseFixture(kPotLevel),
+                                          [&runtime](Engine::SceneObject& root, std::string_view kind) {
+                                              runtime.DressObject(root, kind);
+                                          });
+        runtime.BootIntoLevel(0, 0);
+        runtime.Boot();
+        Engine::HeadlessPlatform platform(runtime.Scene());
+        Game::GameView view(runtime);
+        Game::ScriptDriver driver(runtime, platform, Engine::Vector2{540, 960}, nullptr);
+        std::istringstream script("until-state MainGameState 5\nwait 2\ntap-cell 0:3:3\nwait 2\n");
+        std::ostringstream out, err;
+        ASSERT_EQ(driver.Run(script, "pot", out, err), 0) << err.str();
+        auto& data = runtime.Controller<Controllers::Data::DataController>();
+        EXPECT_EQ(data.GetResourceCount(Enums::ResourceType::Emerald), 0);
+        EXPECT_EQ(
+            runtime.Controller<Controllers::UIController>().GetPanel<UI::Panels::ResourceParticlesPanel>(),
+            nullptr);
+        EXPECT_TRUE(runtime.Scene().FindAll<GridObjects::Objects::PotObject>(false).empty())
+            << "the pot broke";
+    }
+    std::filesystem::remove_all(options.dataDir);
 }
 
 } // namespace
