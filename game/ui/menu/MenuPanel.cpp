@@ -88,9 +88,16 @@ void MenuButton::PointClicked(MenuButtons& menuButtons) {
 }
 
 void MenuButton::ApplyColor(const Engine::Color& color) {
+    m_baseColor = color;
     if (Engine::UI::Image* image = m_buttonImage.Get()) {
-        image->SetColor(color);
+        image->SetColor(m_locked ? LockedColor() : color);
     }
+}
+
+Engine::Color MenuButton::LockedColor() const {
+    // The section's colour, greyed.
+    const float grey = 200.0f / 255.0f;
+    return {m_baseColor.r * grey, m_baseColor.g * grey, m_baseColor.b * grey, m_baseColor.a};
 }
 
 void MenuButton::SetButtonSprite(Engine::UI::SpritePtr sprite) {
@@ -242,10 +249,7 @@ void MenuButton::SetAsLocked(bool locked) {
         lock->SetActive(locked);
     }
     if (Engine::UI::Image* image = m_buttonImage.Get()) {
-        const float grey = locked ? 200.0f / 255.0f : 1.0f;
-        Engine::Color color = image->GetColor();
-        image->SetTint({grey, grey, grey, 1.0f});
-        image->SetColor(color);
+        image->SetColor(locked ? LockedColor() : m_baseColor);
     }
     if (Engine::UI::Image* icon = m_buttonIconImage.Get()) {
         icon->SetAlpha(locked ? 70.0f / 255.0f : 1.0f);

@@ -64,11 +64,13 @@ private:
     void PlayShine(Engine::UI::Image* shine);
     Engine::Routine IconAnimation();
     void SetIcon(Engine::UI::SpritePtr sprite);
+    Engine::Color LockedColor() const;
 
     int m_id = 0;
     Configs::MenuPoint m_menuPoint;
     bool m_locked = false;
     bool m_active = false;
+    Engine::Color m_baseColor = Engine::Color::White();
     Engine::SignalBus* m_signalBus = nullptr;
     Engine::RoutineHandle m_animation;
 };
