@@ -23,8 +23,16 @@
 
 namespace Tolvane::Scripts::UI::Testing {
 
-class EconomyFixture : public NotificationFixture {
+// The signal bus outlives the scene (a base constructed before it, destroyed
+// after it), as the game's does: components unsubscribe as they are destroyed.
+struct SignalBusHolder {
+    Engine::SignalBus bus;
+};
+
+class EconomyFixture : private SignalBusHolder, public NotificationFixture {
 protected:
+    using SignalBusHolder::bus;
+
     EconomyFixture()
         : clock(scene.AddService<Engine::Clock>(std::make_unique<Engine::FakeClock>(Start()))),
           chests(Configs::LoadChestsConfig()), rarityColors(Configs::LoadRarityColorsConfig()),
@@ -78,7 +86,6 @@ protected:
         return open;
     }
 
-    Engine::SignalBus bus;
     TempFolder folder;
     Engine::Clock& clock;
     std::unique_ptr<Configs::ChestsConfig> chests;
