@@ -1,3 +1,5 @@
+// The economy's test scene: the panel manager with the signal bus, player data on a fake clock and the
+// shipped tables.
 #pragma once
 
 // The panel manager's scene with the economy on top: the signal bus, the

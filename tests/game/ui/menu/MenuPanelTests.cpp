@@ -51,6 +51,10 @@ TEST_F(MenuTest, TheBarHasOneButtonPerSectionWithTheCurrentOneRaisedAndInactive)
         EXPECT_EQ(button.GetObject().Name(), "MenuButton[" + std::string(member.name) + "]");
         EXPECT_EQ(button.Locked(), tables.Menu->IsPointLocked(member.value));
         EXPECT_EQ(button.m_buttonLockObject->ActiveSelf(), button.Locked());
+        // A locked tab is its section's colour, greyed.
+        const Engine::Color palette = tables.Palette->Colors[static_cast<std::size_t>(member.value)];
+        EXPECT_NEAR(button.m_buttonImage->GetColor().g,
+                    palette.g * (button.Locked() ? 200.0f / 255.0f : 1.0f), 1e-4f);
         const bool current = member.value == HeadingPoint::Main;
         EXPECT_EQ(button.Active(), current);
         EXPECT_EQ(button.m_button->Interactable(), !current) << "the active section cannot be pressed again";
