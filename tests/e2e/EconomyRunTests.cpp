@@ -186,6 +186,19 @@ TEST_F(EconomyRun, EachSwitchActsAtOnceAndIsSavedAndTheDialogReopensOnTheSavedVa
     EXPECT_TRUE(cameras.IsMapDragAvailable()) << "closed on the map, the map moves again";
 }
 
+TEST_F(EconomyRun, TheFrameRateSwitchShowsTheRateTheGameRunsAtAndFlipsIt) {
+    Data().SetFramerate(45);
+    ASSERT_EQ(runtime->Scene().Time().TargetFrameRate(), 45);
+    Run("click IndicatorsPanel/settingsButton\nwait 1\n");
+    auto* settings = Panel<UI::Panels::SettingsPanel>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->m_fpsToggle->IsOn()) << "45 is not 60";
+    Run("click SettingsPanel/fpsToggle\nwait 3\n");
+    EXPECT_TRUE(settings->m_fpsToggle->IsOn());
+    EXPECT_EQ(runtime->Scene().Time().TargetFrameRate(), 60) << "the switch and the rate agree";
+    EXPECT_EQ(Data().GameData().TargetFramerate, 60);
+}
+
 TEST_F(EconomyRun, TheVolumeSliderMovesInWholeStepsAndSavesOncePerStep) {
     Run("click IndicatorsPanel/settingsButton\nwait 1\n");
     auto* settings = Panel<UI::Panels::SettingsPanel>();

@@ -153,9 +153,10 @@ void SettingsPanel::Subscribe() {
         });
     }
     if (UIToggle* fps = m_fpsToggle.Get()) {
-        fps->OnValueChanged.Subscribe(this, [this] {
-            DataController->SetFramerate(DataController->GameData().TargetFramerate == 30 ? 60 : 30);
-        });
+        // The switch shows the rate the game runs at, so a press flips that rate:
+        // an odd saved rate (shown off) goes to 60, matching the switch.
+        fps->OnValueChanged.Subscribe(
+            this, [this] { DataController->SetFramerate(Time().TargetFrameRate() == 60 ? 30 : 60); });
     }
     if (UIToggle* haptics = m_hapticsToggle.Get()) {
         haptics->OnValueChanged.Subscribe(this, [this] {
