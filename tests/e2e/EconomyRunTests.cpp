@@ -1,6 +1,7 @@
 // Whole-game runs of the menu, the shop and the settings on a simulated clock,
 // driven by script lines as the runner's script driver drives them.
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/services/Clock.h"
 #include "game/data/DataController.h"
@@ -184,6 +185,18 @@ TEST_F(EconomyRun, EachSwitchActsAtOnceAndIsSavedAndTheDialogReopensOnTheSavedVa
     EXPECT_FALSE(settings->m_notificationsToggle->IsOn());
     Run("click SettingsPanel/closeButton\nwait 1\n");
     EXPECT_TRUE(cameras.IsMapDragAvailable()) << "closed on the map, the map moves again";
+}
+
+TEST_F(EconomyRun, TheShopMutesTheWorldAndLeavingItForTheMapRestoresIt) {
+    auto& mixer = runtime->Audio()->GetMixer();
+    Run("click MenuButton[Shop]\nuntil-state ShopState 3\nwait 0.5\n");
+    EXPECT_EQ(mixer.CurrentSnapshot(), "Midpass");
+    Run("click MenuButton[Main]\nuntil-state PlayAwaitState 3\nwait 0.5\n");
+    EXPECT_EQ(mixer.CurrentSnapshot(), "Unmuted");
+    // A locked section changes nothing, the sound included.
+    Run("click MenuButton[Games]\nwait 0.5\n");
+    EXPECT_EQ(mixer.CurrentSnapshot(), "Unmuted");
+    EXPECT_EQ(runtime->States()->EnteredState(), "PlayAwaitState");
 }
 
 TEST_F(EconomyRun, TheFrameRateSwitchShowsTheRateTheGameRunsAtAndFlipsIt) {
