@@ -17,6 +17,18 @@
 #include "game/economy/notifications/NotificationsConfig.h"
 #include "game/economy/notifications/PopUpConfig.h"
 #include "game/economy/notifications/PushNotificationsController.h"
+#include "game/chests/ChestsConfig.h"
+#include "game/economy/resources/ResourceController.h"
+#include "game/economy/resources/ResourceInfoConfig.h"
+#include "game/economy/resources/ResourceTemplates.h"
+#include "game/economy/shop/RewardsConfig.h"
+#include "game/economy/shop/ShopTemplates.h"
+#include "game/ui/menu/Buttons.h"
+#include "game/ui/menu/MenuConfig.h"
+#include "game/ui/settings/SettingsPanel.h"
+#include "game/ui/settings/SettingsTemplates.h"
+#include "game/ui/menu/MenuController.h"
+#include "game/ui/menu/MenuTemplates.h"
 #include "game/levels/catalog/LevelsConfig.h"
 #include "game/presentation/audio/AudioDatabase.h"
 #include "game/presentation/audio/AudioSetup.h"
@@ -26,6 +38,7 @@
 #include "game/presentation/haptics/HapticsConfig.h"
 #include "game/presentation/haptics/HapticsController.h"
 #include "game/grid/GridObjectTemplates.h"
+#include "game/grid/Mechanisms.h"
 #include "game/grid/PlacementGridController.h"
 #include "game/input/InputController.h"
 #include "game/levels/decoration/Decorations.h"
@@ -114,6 +127,8 @@ GameRuntime::GameRuntime(GameOptions options)
     }
     AddController<Controllers::NotificationController>("NotificationController");
     AddController<Controllers::PushNotificationsController>("PushNotificationsController");
+    AddController<Controllers::ResourceController>("ResourceController");
+    AddController<Controllers::MenuController>("MenuController");
 
     // Config assets.
     AddConfig(std::make_unique<Configs::GameConfig>()).Debugging = m_options.debugging;
@@ -123,6 +138,20 @@ GameRuntime::GameRuntime(GameOptions options)
     AddConfig(Configs::LoadPopUpConfig());
     AddConfig(Configs::LoadNotificationsConfig());
     UI::RegisterNotificationTemplates(*m_assetStore, *m_utilityConfig);
+    AddConfig(Configs::LoadChestsConfig());
+    AddConfig(Configs::LoadRarityColorsConfig());
+    AddConfig(Configs::LoadResourceInfoConfig());
+    UI::RegisterResourceTemplates(*m_assetStore, *m_utilityConfig);
+    auto menuTables = Configs::LoadMenuConfig();
+    AddConfig(std::move(menuTables.Menu));
+    AddConfig(std::move(menuTables.Palette));
+    UI::RegisterMenuTemplates(*m_assetStore);
+    AddConfig(Configs::LoadRewardsConfig());
+    UI::RegisterShopTemplates(*m_assetStore);
+    // No store on the desktop: no other apps to offer.
+    AddConfig(std::make_unique<Configs::StoreAppsConfig>());
+    AddConfig(Configs::LoadShareConfig());
+    UI::RegisterSettingsTemplates(*m_assetStore);
     haptics.m_hapticsConfig = &AddConfig(std::make_unique<Configs::HapticsConfig>());
     Levels::FillDecorations(AddConfig(std::make_unique<Configs::DecorationsConfig>()));
     GridObjects::InstallGridTemplates(*m_utilityConfig);
@@ -297,6 +326,13 @@ void GameRuntime::Boot() {
     m_installer->InstallBindings(*m_container);
     m_container->InjectScene();
     UI::SetUpCanvases(*m_scene, *m_uiController);
+    // A broken pot's emeralds fly to the resource bar; with no bar on screen (as in a level) none fly.
+    Controller<Controllers::GridPresenter>().OnEmeraldsThrown.Subscribe(this, [this](Engine::Vector2 start,
+                                                                                     int emeralds) {
+        Controller<Controllers::ResourceController>().EmitRewardParticles(
+            Enums::ResourceType::Emerald, start, emeralds,
+            Controller<Configs::RewardsConfig>().MaxVisualResourceParticles());
+    });
     // A save that fails is told to the player as it happens (the game keeps the
     // progress and tries again on the next change and at exit).
     auto& data = Controller<Controllers::Data::DataController>();

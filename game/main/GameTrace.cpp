@@ -30,6 +30,8 @@ GameTrace::GameTrace(GameRuntime& runtime, std::ostream& out) : m_runtime(runtim
     audio.OnPlayRequested.Subscribe(this, [this](Enums::SoundClass soundClass) {
         if (soundClass == Enums::SoundClass::Music) {
             Write("music", {{"action", "start"}});
+        } else {
+            Write("sound", {{"class", Engine::EnumName(soundClass)}});
         }
     });
     if (States::BootstrapState* boot = runtime.Bootstrap()) {
@@ -56,6 +58,11 @@ GameTrace::GameTrace(GameRuntime& runtime, std::ostream& out) : m_runtime(runtim
                                {"visual", signal.VisualOnly}});
         },
         this);
+    bus.Subscribe<Signals::NotificationSignal>(
+        [this](const Signals::NotificationSignal& signal) {
+            Write("notification", {{"name", Engine::EnumName(signal.NotificationEvent)}});
+        },
+        this);
     bus.Subscribe<Signals::ChestSignal>(
         [this](const Signals::ChestSignal& signal) {
             Write("chest", {{"type", Engine::EnumName(signal.ChestType)},
@@ -76,6 +83,7 @@ GameTrace::GameTrace(GameRuntime& runtime, std::ostream& out) : m_runtime(runtim
         }
         bus.TryUnsubscribe<Signals::ResourceSignal>(this);
         bus.TryUnsubscribe<Signals::ChestSignal>(this);
+        bus.TryUnsubscribe<Signals::NotificationSignal>(this);
     };
 }
 

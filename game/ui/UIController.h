@@ -58,6 +58,10 @@ public:
     // Takes the first shown T off the lists at once, hides it and destroys it
     // when the hide completes; then onHide. Nothing when none is shown.
     template <class T> void HidePanel(bool animate, Callback onHide = nullptr);
+    // The same for one particular shown panel (for classes that may be shown several times).
+    void HidePanel(UI::UIPanel& panel, bool animate, Callback onHide = nullptr) {
+        Dismiss(panel, animate, std::move(onHide));
+    }
     // The first shown T in sorting order (none when none is shown).
     template <class T> T* GetPanel() const;
     template <class T> bool TryGetPanel(T*& panel) const {

@@ -8,6 +8,10 @@
 #include "game/data/DataController.h"
 #include "game/economy/notifications/NotificationController.h"
 #include "game/economy/notifications/NotificationPanel.h"
+#include "game/economy/resources/ResourcePanel.h"
+#include "game/economy/shop/ShopPanel.h"
+#include "game/ui/menu/MenuPanel.h"
+#include "game/ui/settings/SettingsPanel.h"
 #include "game/frame/GameConfig.h"
 #include "game/frame/StateController.h"
 #include "game/frame/startup/StartupPanels.h"
@@ -26,6 +30,30 @@ namespace Tolvane::Scripts::States {
 using Enums::CameraPlace;
 using UI::Panels::MainGamePanel;
 using UI::Panels::ReturnPanel;
+
+namespace {
+
+// The resource bar, shown when it is not, set to these counters (chest kinds untouched when none are given).
+void ShowBar(Controllers::UIController& ui, const std::vector<Enums::ResourceType>& resources,
+             const std::vector<Enums::ChestType>* chests = nullptr) {
+    if (!ui.HasTemplate("ResourcePanel")) {
+        return;
+    }
+    if (UI::Panels::ResourcePanel* bar = ui.ShowResourcePanel()) {
+        bar->SetResourcesTypes(resources);
+        if (chests != nullptr) {
+            bar->SetChestsTypes(*chests);
+        }
+    }
+}
+
+// Emeralds and both chest kinds: the bar of most screens.
+void ShowStandardBar(Controllers::UIController& ui) {
+    static const std::vector<Enums::ChestType> chests = {Enums::ChestType::Basic, Enums::ChestType::Golden};
+    ShowBar(ui, {Enums::ResourceType::Emerald}, &chests);
+}
+
+} // namespace
 
 void BaseGameState::SetFog(bool enabled) {
     if (auto* settings = GetScene().TryService<Engine::Render::RenderSettings>()) {
@@ -115,7 +143,14 @@ void PlayAwaitState::OnStateEnter(Animator&, const StateInfo&, int) {
     const bool fromLoading = StateController->CurrentState() == "LoadingScreenState";
     CameraController->SetPlacement(CameraPlace::Map, fromLoading ? "Linear" : "Default");
     CameraController->AllowMapDrag(true);
+    if (UIController->HasTemplate("MenuPanel")) {
+        UIController->ShowPanel<UI::Panels::MenuPanel>(true);
+    }
+    if (UIController->HasTemplate("IndicatorsPanel")) {
+        UIController->ShowPanel<UI::Panels::IndicatorsPanel>(true);
+    }
     UIController->ShowPanel<UI::Panels::NotificationPanel>(true);
+    ShowStandardBar(*UIController);
     SetFog(true);
     // A save that had to be recovered or repaired is told once, on the first visit of the map.
     if (!m_toldRecovery) {
@@ -132,6 +167,10 @@ void PlayAwaitState::OnStateExit(Animator&, const StateInfo&, int) { CameraContr
 
 void MainGameState::OnStateEnter(Animator&, const StateInfo&, int) {
     CameraController->SetPlacement(CameraPlace::MainGame, "Default");
+    UIController->HidePanel<UI::Panels::MenuPanel>(false);
+    UIController->HidePanel<UI::Panels::IndicatorsPanel>(false);
+    UIController->HidePanel<UI::Panels::SettingsPanel>(false);
+    UIController->HidePanel<UI::Panels::ResourcePanel>(false);
     SetFog(false);
     UIController->ShowPanel<MainGamePanel>(true);
     if (ReturnPanel* returnPanel = UIController->ShowPanel<ReturnPanel>(true)) {
@@ -155,6 +194,7 @@ void MainGameState::ReturnToMap() {
 
 void LevelCompleteState::OnStateEnter(Animator&, const StateInfo&, int) {
     UIController->HidePanel<MainGamePanel>(true);
+    ShowStandardBar(*UIController);
 }
 
 void LevelCompleteState::OnStateExit(Animator&, const StateInfo&, int) {
@@ -167,8 +207,12 @@ void LevelCompleteState::OnStateExit(Animator&, const StateInfo&, int) {
 // ---- Chests and album ---------------------------------------------------------
 
 void ChestOpeningState::OnStateEnter(Animator&, const StateInfo&, int) {
+    if (UIController->HasTemplate("MenuPanel")) {
+        UIController->ShowPanel<UI::Panels::MenuPanel>(true);
+    }
     CameraController->SetPlacement(CameraPlace::ChestOpening, "Default");
     ChooseOwnedChest();
+    ShowStandardBar(*UIController);
 }
 
 void ChestOpeningState::OnStateExit(Animator&, const StateInfo&, int) {}
@@ -191,17 +235,24 @@ void BlockPreviewState::OnStateExit(Animator&, const StateInfo&, int) {}
 
 void CollectionViewState::OnStateEnter(Animator&, const StateInfo&, int) {
     CameraController->SetPlacement(CameraPlace::MainGame, "Default");
+    ShowStandardBar(*UIController);
 }
 
 void CollectionViewState::OnStateExit(Animator&, const StateInfo&, int) {}
 
 void ShopState::OnStateEnter(Animator&, const StateInfo&, int) {
     CameraController->SetPlacement(CameraPlace::MainGame, "Default");
+    if (UIController->HasTemplate("ShopPanel")) {
+        UIController->ShowPanel<UI::Panels::ShopPanel>(false);
+    }
+    ShowStandardBar(*UIController);
 }
 
-void ShopState::OnStateExit(Animator&, const StateInfo&, int) {}
+void ShopState::OnStateExit(Animator&, const StateInfo&, int) { UIController->HidePanel<UI::Panels::ShopPanel>(false); }
 
-void GamesState::OnStateEnter(Animator&, const StateInfo&, int) {}
+void GamesState::OnStateEnter(Animator&, const StateInfo&, int) {
+    ShowBar(*UIController, {Enums::ResourceType::Worms, Enums::ResourceType::Seeds, Enums::ResourceType::Emerald});
+}
 
 void GamesState::OnStateExit(Animator&, const StateInfo&, int) {}
 
@@ -209,6 +260,8 @@ void GamesState::OnStateExit(Animator&, const StateInfo&, int) {}
 
 void FishingState::OnStateEnter(Animator&, const StateInfo&, int) {
     CameraController->SetPlacement(CameraPlace::Fishing, "Default");
+    UIController->HidePanel<UI::Panels::MenuPanel>(false);
+    ShowBar(*UIController, {Enums::ResourceType::Worms, Enums::ResourceType::Emerald});
     if (ReturnPanel* returnPanel = UIController->ShowPanel<ReturnPanel>(true)) {
         returnPanel->Initialize([this] { ReturnToGames(); });
     }

@@ -50,6 +50,7 @@ Engine::Audio::AudioSource* AudioController::SourceOf(SoundType type) const {
 }
 
 void AudioController::Play(SoundClass soundClass, SoundType type) {
+    OnPlayRequested.Invoke(soundClass);
     const Audio::AudioObject* object = m_audioDatabase->GetAudioObjectByName(soundClass);
     Engine::Audio::AudioSource* source = SourceOf(type);
     if (object == nullptr || !object->AudioClip || source == nullptr) {
@@ -72,6 +73,7 @@ void AudioController::Play(SoundClass soundClass, SoundType type, Engine::Vector
 void AudioController::PlayWithVolume(SoundClass soundClass, SoundType type, float volume,
                                      Engine::Vector3 position, float pitch, bool loopable, float spatialBlend,
                                      float maxDistance, bool destroyAfter) {
+    OnPlayRequested.Invoke(soundClass);
     const Audio::AudioObject* object = m_audioDatabase->GetAudioObjectByName(soundClass);
     if (object == nullptr || !object->AudioClip) {
         return;
@@ -83,6 +85,7 @@ void AudioController::PlayWithVolume(SoundClass soundClass, SoundType type, floa
 void AudioController::PlayGroupSound(SoundClass soundClass, SoundType type, Engine::Vector3 position,
                                      float pitch, bool loopable, float spatialBlend, float maxDistance,
                                      bool destroyAfter) {
+    OnPlayRequested.Invoke(soundClass);
     const Audio::AudioGroup* group = GroupAudioDatabase->GetGroupByClass(soundClass);
     const Audio::GroupAudioObject* object =
         group != nullptr ? group->GetGroupAudioObject(GetScene().SharedRandom()) : nullptr;
@@ -96,6 +99,7 @@ void AudioController::PlayGroupSound(SoundClass soundClass, SoundType type, Engi
 void AudioController::PlayGroupSoundWithVolume(SoundClass soundClass, SoundType type, float volume,
                                                Engine::Vector3 position, float pitch, bool loopable,
                                                float spatialBlend, float maxDistance, bool destroyAfter) {
+    OnPlayRequested.Invoke(soundClass);
     const Audio::AudioGroup* group = GroupAudioDatabase->GetGroupByClass(soundClass);
     const Audio::GroupAudioObject* object =
         group != nullptr ? group->GetGroupAudioObject(GetScene().SharedRandom()) : nullptr;

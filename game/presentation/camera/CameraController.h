@@ -56,6 +56,7 @@ public:
     void EnableCameraGlow(bool value) { m_glowEnabled = value; }
     void EnableShadows(bool value) { m_shadowsEnabled = value; }
     void AllowMapDrag(bool value) { m_isMapDragAvailable = value; }
+    bool IsMapDragAvailable() const { return m_isMapDragAvailable; }
     void CalculateMotion(bool value) { m_calculateMotion = value; }
 
     Engine::CameraComponent* MainCamera() const { return m_mainCamera.Get(); }
