@@ -7,6 +7,7 @@
 #include "game/frame/StateController.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIName.h"
+#include "game/ui/menu/MenuPanel.h"
 #include "game/ui/panels/SharedPanels.h"
 
 namespace Tolvane::Scripts::Main {
@@ -42,6 +43,13 @@ BackAction::Result BackAction::Press() {
         }
     }
     Controllers::StateController* states = m_runtime.States();
+    // The other sections of the bottom menu go back to the map, as its map button does.
+    if (states != nullptr && states->EnteredState() != "PlayAwaitState") {
+        if (auto* menu = ui.GetPanel<UI::Panels::MenuPanel>()) {
+            menu->PushButtonClick(Enums::HeadingPoint::Main);
+            return Result::Returned;
+        }
+    }
     if (states == nullptr || states->EnteredState() == "PlayAwaitState") {
         AskToQuit();
         return Result::AskedToQuit;

@@ -8,7 +8,8 @@
 namespace Tolvane::Scripts::Main {
 
 // In order: the topmost dialog closes; else the screen's return button is
-// pressed; else, on the map, the game asks whether to quit.
+// pressed; else a section of the bottom menu goes back to the map; else, on
+// the map, the game asks whether to quit.
 class BackAction {
 public:
     enum class Result { ClosedDialog, Returned, AskedToQuit, Nothing };

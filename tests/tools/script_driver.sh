@@ -36,6 +36,12 @@ grep -q '"from":"BootstrapState","to":"MainGameState"' "$folder/level.jsonl" || 
 grep -q '"from":"MainGameState","to":"PlayAwaitState"' "$folder/level.jsonl" || fail "return did not lead to the map"
 grep -q '"event":"popup","text":"Hints are not available yet' "$folder/level.jsonl" || fail "the hint showed no pop-up"
 
+# The back key leaves a menu section for the map.
+printf 'until-state PlayAwaitState 20\nwait 1\nclick MenuButton[Shop]\nuntil-state ShopState 3\nback\nuntil-state PlayAwaitState 3\n' \
+  >"$folder/menu.txt"
+"$game" --headless --script "$folder/menu.txt" --data-dir "$folder/save" >"$folder/menu.log" 2>&1 ||
+  { cat "$folder/menu.log"; fail "back from the shop did not lead to the map"; }
+
 # A failing step names its line and fails the run.
 printf 'wait 0.5\nclick NoSuchPanel/button\nwait 1\n' >"$folder/bad.txt"
 if "$game" --headless --script "$folder/bad.txt" --data-dir "$folder/save" >"$folder/bad.log" 2>&1; then
