@@ -21,10 +21,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <filesystem>
-
 using namespace Tolvane;
 
 namespace {

@@ -19,7 +19,6 @@ namespace {
 // rest is dropped (a pair of nodes that keep playing each other).
 constexpr int kMaxChainedPlays = 16;
 
-
 template <class T> bool Compare(T value, CompareOp op, T against) {
     switch (op) {
     case CompareOp::Greater:
@@ -130,8 +129,8 @@ const Animator::Value* Animator::Slot(std::string_view name, ParameterType type,
     }
     const ParameterType actual = m_controller->Parameters()[static_cast<size_t>(index)].type;
     if (actual != type) {
-        Warn(std::string(operation) + ": parameter \"" + std::string(name) + "\" is a " + ParameterTypeName(actual) +
-             ", not a " + ParameterTypeName(type));
+        Warn(std::string(operation) + ": parameter \"" + std::string(name) + "\" is a " +
+             ParameterTypeName(actual) + ", not a " + ParameterTypeName(type));
         return nullptr;
     }
     return &m_values[static_cast<size_t>(index)];

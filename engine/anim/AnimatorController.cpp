@@ -18,10 +18,7 @@ const char* ParameterTypeName(ParameterType type) {
     return "?";
 }
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 TransitionBuilder& TransitionBuilder::When(std::string_view trigger) {
     Condition c;
@@ -85,7 +82,8 @@ int AnimatorController::Require(std::string_view name, ParameterType type) {
         const Parameter& existing = m_parameters[static_cast<size_t>(it->second)];
         if (existing.type != type) {
             throw std::invalid_argument("AnimatorController: parameter \"" + std::string(name) + "\" is a " +
-                                        ParameterTypeName(existing.type) + ", not a " + ParameterTypeName(type));
+                                        ParameterTypeName(existing.type) + ", not a " +
+                                        ParameterTypeName(type));
         }
         return it->second;
     }

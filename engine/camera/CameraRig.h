@@ -13,10 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 namespace Tolvane::Engine {
 
 // The real camera: lens and culling mask. Its transform is placed by the

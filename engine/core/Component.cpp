@@ -5,11 +5,19 @@
 
 namespace Tolvane::Engine {
 
-Component::~Component() { m_life->alive = false; }
+Component::~Component() {
+    m_life->alive = false;
+}
 
-Transform& Component::GetTransform() const { return m_object->GetTransform(); }
-Scene& Component::GetScene() const { return m_object->GetScene(); }
-const Engine::Time& Component::Time() const { return m_object->GetScene().Time(); }
+Transform& Component::GetTransform() const {
+    return m_object->GetTransform();
+}
+Scene& Component::GetScene() const {
+    return m_object->GetScene();
+}
+const Engine::Time& Component::Time() const {
+    return m_object->GetScene().Time();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return m_enabled && m_awake && IsAlive() && m_object->ActiveInHierarchy();
@@ -32,7 +40,9 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return GetScene().StartRoutine(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return GetScene().StartRoutine(*this, std::move(routine));
+}
 
 void Component::StopRoutine(RoutineHandle& handle) {
     if (handle) {
@@ -41,8 +51,12 @@ void Component::StopRoutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Component::StopAllRoutines() { GetScene().StopRoutinesOf(*this); }
+void Component::StopAllRoutines() {
+    GetScene().StopRoutinesOf(*this);
+}
 
-bool Component::IsRoutineRunning(RoutineHandle handle) const { return GetScene().IsRoutineRunning(handle); }
+bool Component::IsRoutineRunning(RoutineHandle handle) const {
+    return GetScene().IsRoutineRunning(handle);
+}
 
 } // namespace Tolvane::Engine

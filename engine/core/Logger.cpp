@@ -6,7 +6,8 @@ namespace Tolvane::Engine {
 
 Logger::Logger()
     : m_sink([](LogLevel level, const std::string& line, const SceneObject*) {
-          std::fprintf(stderr, "%s%s\n", level == LogLevel::Warning ? "warning: " : (level == LogLevel::Error ? "error: " : ""),
+          std::fprintf(stderr, "%s%s\n",
+                       level == LogLevel::Warning ? "warning: " : (level == LogLevel::Error ? "error: " : ""),
                        line.c_str());
       }) {}
 

@@ -1,16 +1,15 @@
 #include "engine/core/Object.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 
 namespace Tolvane::Engine {
 
 std::string DottedTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = (status == 0 && demangled) ? demangled.get() : type.name();
     std::string dotted;
     dotted.reserve(name.size());
@@ -33,7 +32,11 @@ std::string ShortTypeName(const std::type_info& type) {
     return dot == std::string::npos ? dotted : dotted.substr(dot + 1);
 }
 
-std::string Object::FullClassName() const { return DottedTypeName(typeid(*this)); }
-std::string Object::ClassName() const { return ShortTypeName(typeid(*this)); }
+std::string Object::FullClassName() const {
+    return DottedTypeName(typeid(*this));
+}
+std::string Object::ClassName() const {
+    return ShortTypeName(typeid(*this));
+}
 
 } // namespace Tolvane::Engine

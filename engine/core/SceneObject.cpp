@@ -8,7 +8,9 @@ SceneObject::SceneObject(Scene& scene, std::string name)
     : m_scene(&scene), m_name(std::move(name)), m_transform(*this), m_life(MakeLifeToken()),
       m_instanceId(++scene.m_nextInstanceId) {}
 
-SceneObject::~SceneObject() { m_life->alive = false; }
+SceneObject::~SceneObject() {
+    m_life->alive = false;
+}
 
 bool SceneObject::ActiveInHierarchy() const {
     for (const SceneObject* o = this; o != nullptr; o = o->Parent()) {

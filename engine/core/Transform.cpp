@@ -1,13 +1,14 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <stdexcept>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <stdexcept>
 
 namespace Tolvane::Engine {
 
-void Transform::SetLocalRotation(const Quaternion& rotation) { m_localRotation = glm::normalize(rotation); }
+void Transform::SetLocalRotation(const Quaternion& rotation) {
+    m_localRotation = glm::normalize(rotation);
+}
 
 Matrix4 Transform::LocalMatrix() const {
     Matrix4 m = glm::translate(Matrix4(1.0f), m_localPosition);
@@ -24,7 +25,9 @@ Matrix4 Transform::LocalToWorldMatrix() const {
     return m;
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 Vector3 Transform::Position() const {
     if (m_parent == nullptr) {
@@ -73,7 +76,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& worldPoint) const {
     return Vector3(WorldToLocalMatrix() * Vector4(worldPoint, 1.0f));
 }
 
-Vector3 Transform::TransformDirection(const Vector3& localDirection) const { return Rotation() * localDirection; }
+Vector3 Transform::TransformDirection(const Vector3& localDirection) const {
+    return Rotation() * localDirection;
+}
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {
     const Vector3 direction = worldTarget - Position();
@@ -98,7 +103,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     if (parent != nullptr && (parent == this || parent->IsChildOf(*this))) {
-        throw std::invalid_argument("Transform::SetParent: a transform cannot become a child of itself or its descendant");
+        throw std::invalid_argument(
+            "Transform::SetParent: a transform cannot become a child of itself or its descendant");
     }
     const Vector3 worldPosition = Position();
     const Quaternion worldRotation = Rotation();

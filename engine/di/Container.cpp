@@ -15,7 +15,8 @@ void Container::AddBinding(TypeKey key, const std::string& name, Object& instanc
 void Container::Bind(Object& instance) {
     auto* bindable = dynamic_cast<Bindable*>(&instance);
     if (bindable == nullptr) {
-        throw std::logic_error("Container: " + instance.FullClassName() + " cannot be bound (it is not Bindable)");
+        throw std::logic_error("Container: " + instance.FullClassName() +
+                               " cannot be bound (it is not Bindable)");
     }
     bindable->BindSelf(*this);
 }
@@ -63,7 +64,8 @@ SceneObject& Container::Finish(SceneObject& root, SceneObject* parent) {
     return root;
 }
 
-SceneObject& Container::Instantiate(const std::string& name, const TemplateBuilder& builder, SceneObject* parent) {
+SceneObject& Container::Instantiate(const std::string& name, const TemplateBuilder& builder,
+                                    SceneObject* parent) {
     SceneObject& root = m_scene.CreateDormant(name, parent);
     builder(root, *this);
     return Finish(root, parent);

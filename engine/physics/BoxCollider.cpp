@@ -1,14 +1,15 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/core/Scene.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Scene.h"
-
 namespace Tolvane::Engine {
 
-std::optional<float> Physics::IntersectBox(const BoxCollider& box, const Vector3& origin, const Vector3& direction) {
+std::optional<float> Physics::IntersectBox(const BoxCollider& box, const Vector3& origin,
+                                           const Vector3& direction) {
     // Slab test in the box's local space; distances scale back to world space
     // because the direction is transformed with the same matrix.
     const Matrix4 toLocal = box.GetTransform().WorldToLocalMatrix();
@@ -41,8 +42,8 @@ std::optional<float> Physics::IntersectBox(const BoxCollider& box, const Vector3
     return tMin >= 0.0f ? tMin : 0.0f;
 }
 
-std::optional<RaycastHit> Physics::Raycast(const Scene& scene, const Vector3& origin, const Vector3& direction,
-                                           float maxDistance) {
+std::optional<RaycastHit> Physics::Raycast(const Scene& scene, const Vector3& origin,
+                                           const Vector3& direction, float maxDistance) {
     const Vector3 dir = glm::normalize(direction);
     std::optional<RaycastHit> best;
     for (BoxCollider* box : scene.FindAll<BoxCollider>()) {

@@ -7,8 +7,6 @@
 
 #include <optional>
 
-#include <optional>
-
 namespace Tolvane::Engine {
 
 // An oriented box in its object's local space; taps and ray casts hit it.

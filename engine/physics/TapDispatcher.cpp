@@ -10,7 +10,9 @@ TapDispatcher::TapDispatcher(Scene& scene, RayFromScreen rayFromScreen)
     m_hook = m_scene.AddStageHook(FrameStage::Input, [this] { OnInput(); });
 }
 
-TapDispatcher::~TapDispatcher() { m_scene.RemoveStageHook(m_hook); }
+TapDispatcher::~TapDispatcher() {
+    m_scene.RemoveStageHook(m_hook);
+}
 
 BoxCollider* TapDispatcher::ColliderAt(Vector2 screenPoint) const {
     const auto ray = m_rayFromScreen ? m_rayFromScreen(screenPoint) : std::nullopt;

@@ -11,7 +11,8 @@ TouchInput& EnsureInput(Scene& scene) {
 }
 } // namespace
 
-HeadlessPlatform::HeadlessPlatform(Scene& scene, Vector2 screenSize) : m_scene(scene), m_input(EnsureInput(scene)) {
+HeadlessPlatform::HeadlessPlatform(Scene& scene, Vector2 screenSize)
+    : m_scene(scene), m_input(EnsureInput(scene)) {
     m_input.SetScreenSize(screenSize);
     // One injected pointer event is consumed per frame, at the input step.
     m_scene.AddStageHook(FrameStage::Input, [this] {
@@ -30,7 +31,9 @@ float HeadlessPlatform::FrameSeconds() const {
     return 1.0f / static_cast<float>(fps > 0 ? fps : 60);
 }
 
-void HeadlessPlatform::StepFrame() { m_scene.RunFrame(FrameSeconds()); }
+void HeadlessPlatform::StepFrame() {
+    m_scene.RunFrame(FrameSeconds());
+}
 
 void HeadlessPlatform::StepFrames(int count) {
     for (int i = 0; i < count; ++i) {
@@ -61,6 +64,8 @@ void HeadlessPlatform::InjectTap(Vector2 screenPoint) {
     m_events.push_back({screenPoint, false});
 }
 
-void HeadlessPlatform::InjectPointer(Vector2 screenPoint, bool down) { m_events.push_back({screenPoint, down}); }
+void HeadlessPlatform::InjectPointer(Vector2 screenPoint, bool down) {
+    m_events.push_back({screenPoint, down});
+}
 
 } // namespace Tolvane::Engine

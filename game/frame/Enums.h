@@ -473,9 +473,10 @@ TOLVANE_ENUM_TRAITS(
     {Tolvane::Scripts::Enums::Skin::Ranger, "Ranger"}, {Tolvane::Scripts::Enums::Skin::Baker, "Baker"},
     {Tolvane::Scripts::Enums::Skin::Smith, "Smith"}, {Tolvane::Scripts::Enums::Skin::Sailor, "Sailor"},
     {Tolvane::Scripts::Enums::Skin::Scout, "Scout"}, {Tolvane::Scripts::Enums::Skin::Builder, "Builder"},
-    {Tolvane::Scripts::Enums::Skin::Hunter, "Hunter"}, {Tolvane::Scripts::Enums::Skin::Alchemist, "Alchemist"},
-    {Tolvane::Scripts::Enums::Skin::Pilot, "Pilot"}, {Tolvane::Scripts::Enums::Skin::Gardener, "Gardener"},
-    {Tolvane::Scripts::Enums::Skin::Ninja, "Ninja"}, {Tolvane::Scripts::Enums::Skin::Astronaut, "Astronaut"})
+    {Tolvane::Scripts::Enums::Skin::Hunter, "Hunter"},
+    {Tolvane::Scripts::Enums::Skin::Alchemist, "Alchemist"}, {Tolvane::Scripts::Enums::Skin::Pilot, "Pilot"},
+    {Tolvane::Scripts::Enums::Skin::Gardener, "Gardener"}, {Tolvane::Scripts::Enums::Skin::Ninja, "Ninja"},
+    {Tolvane::Scripts::Enums::Skin::Astronaut, "Astronaut"})
 TOLVANE_ENUM_TRAITS(Tolvane::Scripts::Enums::SoundType, {Tolvane::Scripts::Enums::SoundType::Sfx, "Sfx"},
                     {Tolvane::Scripts::Enums::SoundType::UI, "UI"},
                     {Tolvane::Scripts::Enums::SoundType::Music, "Music"})

@@ -33,6 +33,8 @@ void GameInstaller::BindSignals() {
     m_signalBus->DeclareSignal<Signals::NotEnoughResourceSignal>();
 }
 
-void GameInstaller::Bind(Engine::Container& container, Engine::Object& entity) { container.Bind(entity); }
+void GameInstaller::Bind(Engine::Container& container, Engine::Object& entity) {
+    container.Bind(entity);
+}
 
 } // namespace Tolvane::Scripts

@@ -1,10 +1,10 @@
 #include "game/frame/LogController.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "engine/core/Logger.h"
 #include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace Tolvane::Scripts::Controllers {
 
@@ -29,8 +29,8 @@ void Write(const LogController& self, Engine::LogLevel level, const std::string&
 
 std::string LogController::ColorHex(Engine::Color color) {
     char buffer[9];
-    std::snprintf(buffer, sizeof buffer, "%02X%02X%02X%02X", Channel(color.r), Channel(color.g), Channel(color.b),
-                  Channel(color.a));
+    std::snprintf(buffer, sizeof buffer, "%02X%02X%02X%02X", Channel(color.r), Channel(color.g),
+                  Channel(color.b), Channel(color.a));
     return buffer;
 }
 
@@ -43,7 +43,8 @@ std::string LogController::FormatTagged(const std::string& message, const std::s
     return "<b><color=#" + ColorHex(color) + ">[" + logClassType + "]</color></b> " + message;
 }
 
-void LogController::Log(const std::string& message, Engine::Color color, const Engine::SceneObject* context) const {
+void LogController::Log(const std::string& message, Engine::Color color,
+                        const Engine::SceneObject* context) const {
     Write(*this, Engine::LogLevel::Info, FormatUntagged(message, color), context);
 }
 
@@ -52,8 +53,8 @@ void LogController::Log(const std::string& message, const std::string& logClassT
     Write(*this, Engine::LogLevel::Info, FormatTagged(message, logClassType, color), context);
 }
 
-void LogController::LogWarning(const std::string& message, const std::string& logClassType, Engine::Color color,
-                               const Engine::SceneObject* context) const {
+void LogController::LogWarning(const std::string& message, const std::string& logClassType,
+                               Engine::Color color, const Engine::SceneObject* context) const {
     Write(*this, Engine::LogLevel::Warning, FormatTagged(message, logClassType, color), context);
 }
 

@@ -17,7 +17,8 @@ void StateController::SetState(const std::string& stateName) {
         wrapper->SetTrigger(stateName);
     }
     if (!m_currentState.empty()) {
-        LogController->Log("Switched: " + m_currentState + " -> " + m_nextState, "StateController", m_logColor);
+        LogController->Log("Switched: " + m_currentState + " -> " + m_nextState, "StateController",
+                           m_logColor);
     }
 }
 

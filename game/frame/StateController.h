@@ -1,12 +1,12 @@
 // The game-state machine's front: requests states by name on the state graph.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "engine/core/Event.h"
 #include "engine/core/ObjectRef.h"
 #include "game/frame/BaseController.h"
+
+#include <string>
+#include <string_view>
 
 namespace Tolvane::Scripts {
 class AnimatorWrapper;

@@ -1,9 +1,5 @@
 #include "game/grid/Mechanisms.h"
 
-#include <algorithm>
-#include <memory>
-#include <vector>
-
 #include "engine/core/Scene.h"
 #include "game/frame/UtilityConfig.h"
 #include "game/grid/Chests.h"
@@ -15,7 +11,9 @@
 #include "game/grid/PlatformObject.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace Tolvane::Scripts {
 
@@ -61,8 +59,9 @@ void WatchArrivals(Mechanism& mechanism, GridObjects::GridCell& cell, Act act) {
             return;
         }
         std::erase_if(*watched, [](const Engine::ObjectRef<GridObject>& ref) { return !ref; });
-        if (std::any_of(watched->begin(), watched->end(),
-                        [&entered](const Engine::ObjectRef<GridObject>& ref) { return ref.Get() == &entered; })) {
+        if (std::any_of(
+                watched->begin(), watched->end(),
+                [&entered](const Engine::ObjectRef<GridObject>& ref) { return ref.Get() == &entered; })) {
             return;
         }
         watched->emplace_back(&entered);

@@ -1,9 +1,9 @@
 #include "game/input/InputController.h"
 
-#include <cmath>
-
 #include "engine/core/Scene.h"
 #include "engine/input/TouchInput.h"
+
+#include <cmath>
 
 namespace Tolvane::Scripts::Controllers {
 
@@ -34,7 +34,8 @@ void InputController::Update() {
         m_initialPos = pointer.position;
     }
     if (pointer.released) {
-        if (const auto direction = Classify(m_initialPos, pointer.position, input->ScreenSize(), m_swipeTreeshold)) {
+        if (const auto direction =
+                Classify(m_initialPos, pointer.position, input->ScreenSize(), m_swipeTreeshold)) {
             OnSwipe.Invoke(*direction);
         }
     }

@@ -1,10 +1,10 @@
 // The name under which an element is reached from outside the game (scripts, tests).
 #pragma once
 
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+
+#include <string>
 
 namespace Tolvane::Scripts::UI {
 

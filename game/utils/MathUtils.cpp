@@ -21,7 +21,8 @@ float MathUtils::Distance(const Engine::Vector3& a, const Engine::Vector3& b) {
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
 
-Engine::Vector3 MathUtils::LerpByDistance(const Engine::Vector3& start, const Engine::Vector3& end, float percent) {
+Engine::Vector3 MathUtils::LerpByDistance(const Engine::Vector3& start, const Engine::Vector3& end,
+                                          float percent) {
     return start + (end - start) * percent;
 }
 

@@ -1,13 +1,6 @@
 // The game's frame from start-up: boot, loading screen (with and without a
 // connection), the level screen and its ways out, and the back key.
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <sstream>
-
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/economy/connection/ConnectionController.h"
 #include "game/frame/AnimatorWrapper.h"
@@ -26,6 +19,11 @@
 #include "game/ui/panels/SharedPanels.h"
 #include "tests/e2e/Fixtures.h"
 
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
 using namespace Tolvane;
 using namespace Tolvane::Scripts;
 
@@ -38,7 +36,8 @@ protected:
         Scripts::Main::GameOptions options;
         options.sound = false;
         options.stateMachine = true;
-        options.dataDir = std::filesystem::temp_directory_path() / ("tolvane-boot-" + std::to_string(::getpid()));
+        options.dataDir =
+            std::filesystem::temp_directory_path() / ("tolvane-boot-" + std::to_string(::getpid()));
         options.fixedClockTicks = 638'000'000'000'000'000LL;
         std::filesystem::remove_all(options.dataDir);
         m_folder = options.dataDir;
@@ -58,7 +57,8 @@ protected:
         platform = std::make_unique<Engine::HeadlessPlatform>(runtime->Scene());
         // The view routes the touch into the interface, as the runner's does.
         view = std::make_unique<Scripts::Main::GameView>(*runtime);
-        driver = std::make_unique<Scripts::Main::ScriptDriver>(*runtime, *platform, Engine::Vector2{540, 960}, nullptr);
+        driver = std::make_unique<Scripts::Main::ScriptDriver>(*runtime, *platform, Engine::Vector2{540, 960},
+                                                               nullptr);
     }
     // Runs script lines; fails the test with the driver's message.
     void Run(const std::string& lines) {
@@ -127,7 +127,8 @@ TEST_F(BootFlow, LeavingDuringTheDecorationLeavesNoPendingRequest) {
     Start();
     Run("until-state MainGameState 2\nwait 2\ntap-cell 0:1:0\n");
     // Leave the moment the level is complete, while it is being decorated.
-    ASSERT_TRUE(platform->StepUntil([&] { return Game().CurrentLevelObject() == nullptr || !Game().IsTimerRunning(); }, 10));
+    ASSERT_TRUE(platform->StepUntil(
+        [&] { return Game().CurrentLevelObject() == nullptr || !Game().IsTimerRunning(); }, 10));
     Run("back\nuntil-state PlayAwaitState 1\nwait 10\n");
     EXPECT_EQ(States().EnteredState(), "PlayAwaitState");
     auto* animator = States().m_animatorWrapper->Animator();
@@ -155,7 +156,8 @@ TEST_F(BootFlow, TheBackKeyReturnsFromALevelThenAsksBeforeLeavingTheGame) {
 TEST_F(BootFlow, TheLevelBuildingCoverCallsBackAfterItsWait) {
     Start();
     Run("until-state LoadingScreenState 2\n");
-    auto* cover = runtime->Controller<Controllers::UIController>().ShowPanel<UI::Panels::CartLoadingPanel>(false);
+    auto* cover =
+        runtime->Controller<Controllers::UIController>().ShowPanel<UI::Panels::CartLoadingPanel>(false);
     ASSERT_NE(cover, nullptr);
     int calls = 0;
     cover->SetCallback(1.5f, [&calls] { ++calls; });

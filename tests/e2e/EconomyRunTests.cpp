@@ -48,13 +48,14 @@ protected:
         m_folder = options.dataDir;
         runtime = std::make_unique<Scripts::Main::GameRuntime>(options);
         runtime->Logger().SetEcho(false);
-        Levels::FillLevelsConfigWithLevel(runtime->Levels(), Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
+        Levels::FillLevelsConfigWithLevel(runtime->Levels(),
+                                          Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
         runtime->Boot();
         platform = std::make_unique<Engine::HeadlessPlatform>(runtime->Scene());
         view = std::make_unique<Scripts::Main::GameView>(*runtime);
         trace = std::make_unique<Scripts::Main::GameTrace>(*runtime, traceLines);
-        driver =
-            std::make_unique<Scripts::Main::ScriptDriver>(*runtime, *platform, Engine::Vector2{540, 960}, nullptr);
+        driver = std::make_unique<Scripts::Main::ScriptDriver>(*runtime, *platform, Engine::Vector2{540, 960},
+                                                               nullptr);
         Run("until-state PlayAwaitState 20\nwait 1\n");
     }
     void TearDown() override {

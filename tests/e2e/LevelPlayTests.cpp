@@ -2,16 +2,16 @@
 // appears, is played by taps and completes, as a player would see it.
 
 #include "engine/platform/HeadlessPlatform.h"
+#include "game/frame/StateController.h"
 #include "game/grid/GridObject.h"
 #include "game/levels/format/LevelReader.h"
 #include "game/levels/play/LevelBuilder.h"
 #include "game/levels/play/LevelObject.h"
 #include "game/levels/play/MainGameController.h"
-#include "game/frame/StateController.h"
 #include "game/main/BackAction.h"
+#include "game/main/LevelPlayer.h"
 #include "game/ui/UIController.h"
 #include "game/ui/panels/SharedPanels.h"
-#include "game/main/LevelPlayer.h"
 #include "tests/e2e/Fixtures.h"
 
 #include <filesystem>
@@ -203,14 +203,15 @@ TEST(LevelPlay, InContinuedPlayAFinishedLevelIsFollowedByTheNextOneAndLeavingAsk
     options.sound = false;
     options.stateMachine = true;
     options.continuePlay = true;
-    options.dataDir = std::filesystem::temp_directory_path() / ("tolvane-advance-" + std::to_string(::getpid()));
+    options.dataDir =
+        std::filesystem::temp_directory_path() / ("tolvane-advance-" + std::to_string(::getpid()));
     options.fixedClockTicks = 638'000'000'000'000'000LL;
     {
         Scripts::Main::GameRuntime runtime(options);
         runtime.Logger().SetEcho(false);
         // A catalogue of two copies of the level, made before the save is created.
-        Scripts::Levels::FillLevelsConfigWithLevel(runtime.Levels(),
-                                                   Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
+        Scripts::Levels::FillLevelsConfigWithLevel(
+            runtime.Levels(), Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
         auto& chapter = runtime.Levels().GameChaptersList[0];
         chapter.GameLevelsList.push_back(chapter.GameLevelsList[0]);
         runtime.Boot();
@@ -225,8 +226,10 @@ TEST(LevelPlay, InContinuedPlayAFinishedLevelIsFollowedByTheNextOneAndLeavingAsk
                 object->HandleTap();
             }
         }
-        ASSERT_TRUE(platform.StepUntil([&] { return runtime.States()->EnteredState() == "LevelCompleteState"; }, 20.0));
-        ASSERT_TRUE(platform.StepUntil([&] { return controller.LevelNum() == 1 && controller.CurrentLevelObject(); }, 10.0));
+        ASSERT_TRUE(platform.StepUntil(
+            [&] { return runtime.States()->EnteredState() == "LevelCompleteState"; }, 20.0));
+        ASSERT_TRUE(platform.StepUntil(
+            [&] { return controller.LevelNum() == 1 && controller.CurrentLevelObject(); }, 10.0));
         EXPECT_EQ(runtime.States()->EnteredState(), "MainGameState");
         ASSERT_TRUE(platform.StepUntil([&] { return controller.IsTimerRunning(); }, 10.0));
         EXPECT_EQ(controller.RegisteredTargets(), 1) << "the next level is fresh";
@@ -240,7 +243,8 @@ TEST(LevelPlay, InContinuedPlayAFinishedLevelIsFollowedByTheNextOneAndLeavingAsk
         platform.StepSeconds(1.0);
         EXPECT_EQ(runtime.States()->EnteredState(), "PlayAwaitState") << "went on without asking";
         EXPECT_EQ(runtime.Back().Press(), Scripts::Main::BackAction::Result::ClosedDialog);
-        ASSERT_TRUE(platform.StepUntil([&] { return runtime.States()->EnteredState() == "MainGameState"; }, 2.0));
+        ASSERT_TRUE(
+            platform.StepUntil([&] { return runtime.States()->EnteredState() == "MainGameState"; }, 2.0));
         EXPECT_EQ(controller.LevelNum(), 1);
         EXPECT_FALSE(runtime.Back().QuitRequested());
     }

@@ -15,7 +15,8 @@ namespace Tolvane::Scripts {
 namespace {
 
 TEST(UnequalLayers, TheGameAndTheRulesModelAgreeTapByTap) {
-    const Levels::LevelDefinition level = Tolvane::Scripts::Testing::ParseFixture(Tolvane::Scripts::Testing::kUnequalLayers);
+    const Levels::LevelDefinition level =
+        Tolvane::Scripts::Testing::ParseFixture(Tolvane::Scripts::Testing::kUnequalLayers);
     Scripts::Main::LevelPlayer player(level);
     ASSERT_TRUE(player.WaitUntilPlaying());
     ASSERT_TRUE(player.Settle());

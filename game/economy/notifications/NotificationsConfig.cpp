@@ -40,46 +40,48 @@ std::unique_ptr<NotificationsConfig> ParseNotificationsConfig(std::string_view j
                                                               const std::string& file) {
     auto config = std::make_unique<NotificationsConfig>();
     Tables::ReadTable(file, json, [&](const Engine::Json& root) {
-        Tables::ForEachEntry(root, "NotificationsList", [&](const Engine::Json& entry, const std::string& path) {
-            Notification n;
-            n.NotificationPlacement =
-                Tables::ReadEnum<Enums::NotificationPlacement>(entry, "NotificationPlacement", path);
-            if (entry.contains("UseTitleList")) {
-                n.UseTitleList =
-                    Engine::ReadBool(entry["UseTitleList"], Engine::JsonPath(path, "UseTitleList"));
-            }
-            if (entry.contains("NotificationTitle")) {
-                n.NotificationTitle = Tables::ReadText(entry, "NotificationTitle", path);
-            }
-            if (entry.contains("NotificationTitleList")) {
-                n.NotificationTitleList = Tables::ReadTexts(entry, "NotificationTitleList", path);
-            }
-            if (entry.contains("UseTextList")) {
-                n.UseTextList = Engine::ReadBool(entry["UseTextList"], Engine::JsonPath(path, "UseTextList"));
-            }
-            if (entry.contains("NotificationText")) {
-                n.NotificationText = Tables::ReadText(entry, "NotificationText", path);
-            }
-            if (entry.contains("NotificationTextList")) {
-                n.NotificationTextList = Tables::ReadTexts(entry, "NotificationTextList", path);
-            }
-            if (entry.contains("RewardNotificationString")) {
-                n.RewardNotificationString = Tables::ReadText(entry, "RewardNotificationString", path);
-            }
-            if (entry.contains("NotificationChannel")) {
-                n.NotificationChannel =
-                    Tables::ReadEnum<Enums::NotificationChannel>(entry, "NotificationChannel", path);
-            }
-            if (n.UseTitleList && n.NotificationTitleList.empty()) {
-                throw Engine::JsonFormatError(Engine::JsonPath(path, "NotificationTitleList") +
-                                              ": UseTitleList is set, so the list must hold a title");
-            }
-            if (n.UseTextList && n.NotificationTextList.empty()) {
-                throw Engine::JsonFormatError(Engine::JsonPath(path, "NotificationTextList") +
-                                              ": UseTextList is set, so the list must hold a text");
-            }
-            config->m_notificationsList.push_back(std::move(n));
-        });
+        Tables::ForEachEntry(
+            root, "NotificationsList", [&](const Engine::Json& entry, const std::string& path) {
+                Notification n;
+                n.NotificationPlacement =
+                    Tables::ReadEnum<Enums::NotificationPlacement>(entry, "NotificationPlacement", path);
+                if (entry.contains("UseTitleList")) {
+                    n.UseTitleList =
+                        Engine::ReadBool(entry["UseTitleList"], Engine::JsonPath(path, "UseTitleList"));
+                }
+                if (entry.contains("NotificationTitle")) {
+                    n.NotificationTitle = Tables::ReadText(entry, "NotificationTitle", path);
+                }
+                if (entry.contains("NotificationTitleList")) {
+                    n.NotificationTitleList = Tables::ReadTexts(entry, "NotificationTitleList", path);
+                }
+                if (entry.contains("UseTextList")) {
+                    n.UseTextList =
+                        Engine::ReadBool(entry["UseTextList"], Engine::JsonPath(path, "UseTextList"));
+                }
+                if (entry.contains("NotificationText")) {
+                    n.NotificationText = Tables::ReadText(entry, "NotificationText", path);
+                }
+                if (entry.contains("NotificationTextList")) {
+                    n.NotificationTextList = Tables::ReadTexts(entry, "NotificationTextList", path);
+                }
+                if (entry.contains("RewardNotificationString")) {
+                    n.RewardNotificationString = Tables::ReadText(entry, "RewardNotificationString", path);
+                }
+                if (entry.contains("NotificationChannel")) {
+                    n.NotificationChannel =
+                        Tables::ReadEnum<Enums::NotificationChannel>(entry, "NotificationChannel", path);
+                }
+                if (n.UseTitleList && n.NotificationTitleList.empty()) {
+                    throw Engine::JsonFormatError(Engine::JsonPath(path, "NotificationTitleList") +
+                                                  ": UseTitleList is set, so the list must hold a title");
+                }
+                if (n.UseTextList && n.NotificationTextList.empty()) {
+                    throw Engine::JsonFormatError(Engine::JsonPath(path, "NotificationTextList") +
+                                                  ": UseTextList is set, so the list must hold a text");
+                }
+                config->m_notificationsList.push_back(std::move(n));
+            });
     });
     return config;
 }

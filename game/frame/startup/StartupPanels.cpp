@@ -102,8 +102,8 @@ void LoadingPanel::OnConnectionAnswer(bool connected) {
 Engine::Routine LoadingPanel::DelayRoutine() {
     co_await Engine::WaitSeconds{m_preloadDelay};
     co_await Engine::WaitSeconds{m_logoShowDelay};
-    AudioController->Play(Enums::SoundClass::Music, Enums::SoundType::Music, {0.0f, 0.0f, 0.0f}, 1.0f, true, 0.0f,
-                          10.0f, true);
+    AudioController->Play(Enums::SoundClass::Music, Enums::SoundType::Music, {0.0f, 0.0f, 0.0f}, 1.0f, true,
+                          0.0f, 10.0f, true);
     StateController->SetState("PlayAwaitState");
 }
 

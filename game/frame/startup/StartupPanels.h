@@ -1,10 +1,6 @@
 // The start-up screens: logo, loading screen, the level-building cover and the plain patch.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "engine/core/ObjectRef.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -12,6 +8,10 @@
 #include "engine/ui/Text.h"
 #include "game/frame/ConfigAsset.h"
 #include "game/ui/UIPanel.h"
+
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace Tolvane::Scripts::Controllers {
 class ConnectionController;

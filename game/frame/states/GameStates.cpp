@@ -10,8 +10,6 @@
 #include "game/economy/notifications/NotificationPanel.h"
 #include "game/economy/resources/ResourcePanel.h"
 #include "game/economy/shop/ShopPanel.h"
-#include "game/ui/menu/MenuPanel.h"
-#include "game/ui/settings/SettingsPanel.h"
 #include "game/frame/GameConfig.h"
 #include "game/frame/StateController.h"
 #include "game/frame/startup/StartupPanels.h"
@@ -23,7 +21,9 @@
 #include "game/presentation/haptics/Haptics.h"
 #include "game/ui/UIController.h"
 #include "game/ui/assets/AssetDatabase.h"
+#include "game/ui/menu/MenuPanel.h"
 #include "game/ui/panels/SharedPanels.h"
+#include "game/ui/settings/SettingsPanel.h"
 
 namespace Tolvane::Scripts::States {
 
@@ -66,7 +66,9 @@ void BaseGameState::SetFog(bool enabled) {
 BootstrapState::BootstrapState() = default;
 BootstrapState::~BootstrapState() = default;
 
-void BootstrapState::OnStateEnter(Animator&, const StateInfo&, int) { StartRoutine(BootRoutine()); }
+void BootstrapState::OnStateEnter(Animator&, const StateInfo&, int) {
+    StartRoutine(BootRoutine());
+}
 
 void BootstrapState::OnStateExit(Animator&, const StateInfo&, int) {}
 
@@ -125,9 +127,13 @@ void BootstrapState::ApplySavedSettings() {
     OnSettingsApplied.Invoke();
 }
 
-void LogoState::OnStateEnter(Animator&, const StateInfo&, int) { UIController->ShowPanel<UI::Panels::LogoPanel>(true); }
+void LogoState::OnStateEnter(Animator&, const StateInfo&, int) {
+    UIController->ShowPanel<UI::Panels::LogoPanel>(true);
+}
 
-void LogoState::OnStateExit(Animator&, const StateInfo&, int) { UIController->HidePanel<UI::Panels::LogoPanel>(true); }
+void LogoState::OnStateExit(Animator&, const StateInfo&, int) {
+    UIController->HidePanel<UI::Panels::LogoPanel>(true);
+}
 
 void LoadingScreenState::OnStateEnter(Animator&, const StateInfo&, int) {
     UIController->ShowPanel<UI::Panels::LoadingPanel>(true);
@@ -161,7 +167,9 @@ void PlayAwaitState::OnStateEnter(Animator&, const StateInfo&, int) {
     }
 }
 
-void PlayAwaitState::OnStateExit(Animator&, const StateInfo&, int) { CameraController->AllowMapDrag(false); }
+void PlayAwaitState::OnStateExit(Animator&, const StateInfo&, int) {
+    CameraController->AllowMapDrag(false);
+}
 
 // ---- A level ----------------------------------------------------------------
 
@@ -229,7 +237,9 @@ void ChestOpeningState::ChooseOwnedChest() {
     }
 }
 
-void BlockPreviewState::OnStateEnter(Animator&, const StateInfo&, int) { StateController->ResetCurrentState(); }
+void BlockPreviewState::OnStateEnter(Animator&, const StateInfo&, int) {
+    StateController->ResetCurrentState();
+}
 
 void BlockPreviewState::OnStateExit(Animator&, const StateInfo&, int) {}
 
@@ -248,10 +258,13 @@ void ShopState::OnStateEnter(Animator&, const StateInfo&, int) {
     ShowStandardBar(*UIController);
 }
 
-void ShopState::OnStateExit(Animator&, const StateInfo&, int) { UIController->HidePanel<UI::Panels::ShopPanel>(false); }
+void ShopState::OnStateExit(Animator&, const StateInfo&, int) {
+    UIController->HidePanel<UI::Panels::ShopPanel>(false);
+}
 
 void GamesState::OnStateEnter(Animator&, const StateInfo&, int) {
-    ShowBar(*UIController, {Enums::ResourceType::Worms, Enums::ResourceType::Seeds, Enums::ResourceType::Emerald});
+    ShowBar(*UIController,
+            {Enums::ResourceType::Worms, Enums::ResourceType::Seeds, Enums::ResourceType::Emerald});
 }
 
 void GamesState::OnStateExit(Animator&, const StateInfo&, int) {}

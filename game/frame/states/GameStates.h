@@ -1,19 +1,19 @@
 // The fifteen screen states of the game and what each arranges on entry and exit.
 #pragma once
 
+#include "engine/core/ObjectRef.h"
+#include "game/frame/states/BaseGameState.h"
+
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/ObjectRef.h"
-#include "game/frame/states/BaseGameState.h"
-
 namespace Tolvane::Scripts::Assets {
 class INeedAssets;
 class AssetDatabase;
-}
+} // namespace Tolvane::Scripts::Assets
 namespace Tolvane::Scripts::UI::Panels {
 class LevelTimePanel;
 }
@@ -23,10 +23,12 @@ namespace Tolvane::Scripts::States {
 using Engine::Anim::Animator;
 using Engine::Anim::StateInfo;
 
-#define TOLVANE_GAME_STATE(Name)                                                                                 \
-public:                                                                                                          \
-    const char* StateName() const override { return #Name; }                                                    \
-    void OnStateEnter(Animator& animator, const StateInfo& stateInfo, int layerIndex) override;                 \
+#define TOLVANE_GAME_STATE(Name)                                                                             \
+public:                                                                                                      \
+    const char* StateName() const override {                                                                 \
+        return #Name;                                                                                        \
+    }                                                                                                        \
+    void OnStateEnter(Animator& animator, const StateInfo& stateInfo, int layerIndex) override;              \
     void OnStateExit(Animator& animator, const StateInfo& stateInfo, int layerIndex) override;
 
 // The graph's entry: loads the panel and particle templates, then asks for the

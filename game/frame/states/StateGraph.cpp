@@ -1,11 +1,11 @@
 #include "game/frame/states/StateGraph.h"
 
-#include <string>
-
 #include "engine/anim/Animator.h"
 #include "game/frame/AnimatorWrapper.h"
 #include "game/frame/StateController.h"
 #include "game/frame/states/GameStates.h"
+
+#include <string>
 
 namespace Tolvane::Scripts::States {
 
@@ -13,9 +13,9 @@ using Engine::Anim::AnimatorController;
 using Engine::Anim::ParameterType;
 
 const char* const kStateNames[15] = {
-    "BootstrapState",     "LogoState",          "LoadingScreenState", "PlayAwaitState",   "MainGameState",
-    "LevelCompleteState", "ChestOpeningState",  "BlockPreviewState",  "CollectionViewState", "ShopState",
-    "GamesState",         "FishingState",       "FishingBobberState", "FishingBarState",  "BobberPullState",
+    "BootstrapState",     "LogoState",         "LoadingScreenState", "PlayAwaitState",      "MainGameState",
+    "LevelCompleteState", "ChestOpeningState", "BlockPreviewState",  "CollectionViewState", "ShopState",
+    "GamesState",         "FishingState",      "FishingBobberState", "FishingBarState",     "BobberPullState",
 };
 
 namespace {

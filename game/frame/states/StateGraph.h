@@ -1,10 +1,10 @@
 // The game's state graph and the scene object that carries it.
 #pragma once
 
-#include <memory>
-
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Scene.h"
+
+#include <memory>
 
 namespace Tolvane::Scripts::Controllers {
 class StateController;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/di/Container.h"
+#include "game/frame/ConfigAsset.h"
+#include "game/frame/Enums.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "engine/di/Container.h"
-#include "game/frame/ConfigAsset.h"
-#include "game/frame/Enums.h"
 
 namespace Tolvane::Scripts::Levels {
 

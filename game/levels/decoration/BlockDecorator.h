@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/di/Inject.h"
 #include "game/frame/Enums.h"
+
+#include <functional>
 
 namespace Tolvane::Scripts {
 namespace Configs {

@@ -38,11 +38,16 @@ void FillDecorations(Configs::DecorationsConfig& config) {
                                   {Decoration("GrassTuft", false), 4},
                                   {Decoration("Mushroom", false), 1},
                                   {nullptr, 2}}),
-        Biome(BiomeType::Desert, {{Decoration("Cactus", true), 2}, {Decoration("DeadBush", false), 3}, {nullptr, 3}}),
-        Biome(BiomeType::Ocean, {{Decoration("Seagrass", false), 3}, {Decoration("Shell", false), 1}, {nullptr, 3}}),
-        Biome(BiomeType::Snow, {{Decoration("SnowTuft", false), 3}, {Decoration("IceSpike", true), 1}, {nullptr, 3}}),
-        Biome(BiomeType::Nether, {{Decoration("Fungus", false), 2}, {Decoration("Ember", false), 1}, {nullptr, 3}}),
-        Biome(BiomeType::Caves, {{Decoration("Crystal", true), 2}, {Decoration("Pebble", false), 2}, {nullptr, 3}}),
+        Biome(BiomeType::Desert,
+              {{Decoration("Cactus", true), 2}, {Decoration("DeadBush", false), 3}, {nullptr, 3}}),
+        Biome(BiomeType::Ocean,
+              {{Decoration("Seagrass", false), 3}, {Decoration("Shell", false), 1}, {nullptr, 3}}),
+        Biome(BiomeType::Snow,
+              {{Decoration("SnowTuft", false), 3}, {Decoration("IceSpike", true), 1}, {nullptr, 3}}),
+        Biome(BiomeType::Nether,
+              {{Decoration("Fungus", false), 2}, {Decoration("Ember", false), 1}, {nullptr, 3}}),
+        Biome(BiomeType::Caves,
+              {{Decoration("Crystal", true), 2}, {Decoration("Pebble", false), 2}, {nullptr, 3}}),
     };
     config.AssignRanges();
 }

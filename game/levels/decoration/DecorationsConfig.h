@@ -1,14 +1,14 @@
 #pragma once
 
-#include <cstdint>
-#include <stdexcept>
-#include <vector>
-
 #include "engine/core/Random.h"
 #include "engine/di/Container.h"
 #include "game/frame/ConfigAsset.h"
 #include "game/frame/Enums.h"
 #include "game/utils/Ranges.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
 
 namespace Tolvane::Scripts::Configs {
 
@@ -35,7 +35,8 @@ public:
     void AssignRanges();
     // A weighted draw for the biome (r in 0 .. sum − 1, 0 when the sum is 0);
     // null when the drawn entry has no template. An error when the biome has no entry.
-    const Engine::Container::TemplateBuilder* GetDecoration(Enums::BiomeType biome, Engine::Random& random) const;
+    const Engine::Container::TemplateBuilder* GetDecoration(Enums::BiomeType biome,
+                                                            Engine::Random& random) const;
 };
 
 } // namespace Tolvane::Scripts::Configs

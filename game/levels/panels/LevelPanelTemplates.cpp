@@ -3,8 +3,8 @@
 #include "engine/ui/UIBuilder.h"
 #include "game/levels/panels/LevelTimePanel.h"
 #include "game/levels/panels/MainGamePanel.h"
-#include "game/ui/art/UiArt.h"
 #include "game/ui/UIName.h"
+#include "game/ui/art/UiArt.h"
 #include "game/ui/templates/SharedPanelTemplates.h"
 
 namespace Tolvane::Scripts::UI {

@@ -2,9 +2,9 @@
 
 #include "engine/ui/UIBuilder.h"
 #include "engine/ui/art/UiSpriteArt.h"
+#include "game/ui/UIName.h"
 #include "game/ui/animators/BaseUIAnimator.h"
 #include "game/ui/art/UiArt.h"
-#include "game/ui/UIName.h"
 #include "game/ui/panels/SharedPanels.h"
 
 namespace Tolvane::Scripts::UI {

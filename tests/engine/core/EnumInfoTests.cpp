@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "engine/core/EnumInfo.h"
 
 #include <cstdint>
-
-#include "engine/core/EnumInfo.h"
+#include <gtest/gtest.h>
 
 enum class Side : std::int32_t { Forward = 0, Right = 90, Backward = 180, Left = -90 };
 TOLVANE_ENUM_TRAITS(Side, {Side::Forward, "Forward"}, {Side::Right, "Right"}, {Side::Backward, "Backward"},

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/core/Event.h"
+
+#include <gtest/gtest.h>
 
 using Tolvane::Engine::Event;
 

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "engine/core/Scene.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "engine/core/Scene.h"
 
 using namespace Tolvane::Engine;
 

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Scene.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Tolvane::Engine;
 
@@ -13,7 +12,8 @@ namespace {
 // Records every hook it receives into a shared journal.
 class Recorder : public Component {
 public:
-    explicit Recorder(std::vector<std::string>& journal, std::string tag = "") : m_journal(journal), m_tag(std::move(tag)) {}
+    explicit Recorder(std::vector<std::string>& journal, std::string tag = "")
+        : m_journal(journal), m_tag(std::move(tag)) {}
 
 protected:
     void Awake() override { Log("Awake"); }
@@ -131,7 +131,8 @@ TEST(Scene, DormantTreeWakesOnlyWhenSpawned) {
     EXPECT_TRUE(journal.empty());
     EXPECT_FALSE(part.IsLive());
     scene.Spawn(root);
-    EXPECT_EQ(journal, (std::vector<std::string>{"root:Awake", "root:OnEnable", "part:Awake", "part:OnEnable"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"root:Awake", "root:OnEnable", "part:Awake", "part:OnEnable"}));
 }
 
 TEST(Scene, ComponentLookupCoversBaseClassesInterfacesChildrenAndParents) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/core/Scene.h"
+
+#include <gtest/gtest.h>
 
 using namespace Tolvane::Engine;
 
@@ -25,12 +25,8 @@ TEST(Transform, EulerReadBackIsInZeroTo360) {
         Vector3 out;
     };
     const Case cases[] = {
-        {{0, -90, 0}, {0, 270, 0}},
-        {{0, 450, 0}, {0, 90, 0}},
-        {{30, 0, 0}, {30, 0, 0}},
-        {{-10, 0, 0}, {350, 0, 0}},
-        {{6, 180, 0}, {6, 180, 0}},
-        {{0, 0, -45}, {0, 0, 315}},
+        {{0, -90, 0}, {0, 270, 0}},   {{0, 450, 0}, {0, 90, 0}},  {{30, 0, 0}, {30, 0, 0}},
+        {{-10, 0, 0}, {350, 0, 0}},   {{6, 180, 0}, {6, 180, 0}}, {{0, 0, -45}, {0, 0, 315}},
         {{20, 45, 10}, {20, 45, 10}},
     };
     Scene scene;

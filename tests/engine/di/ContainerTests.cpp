@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "engine/di/Container.h"
 #include "engine/di/Inject.h"
+
+#include <gtest/gtest.h>
 
 using namespace Tolvane::Engine;
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/di/SignalBus.h"
+
+#include <gtest/gtest.h>
 
 using Tolvane::Engine::SignalBus;
 
@@ -15,7 +15,10 @@ TEST(SignalBus, DeliversInSubscriptionOrderWithFreshCopies) {
     SignalBus bus;
     bus.DeclareSignal<Ping>();
     std::vector<int> seen;
-    bus.Subscribe<Ping>([&](const Ping& p) { seen.push_back(p.value); const_cast<Ping&>(p).value = 99; });
+    bus.Subscribe<Ping>([&](const Ping& p) {
+        seen.push_back(p.value);
+        const_cast<Ping&>(p).value = 99;
+    });
     bus.Subscribe<Ping>([&](const Ping& p) { seen.push_back(p.value * 10); });
     bus.Fire(Ping{3});
     EXPECT_EQ(seen, (std::vector<int>{3, 30})) << "a subscriber cannot change what the next one reads";

@@ -1,7 +1,6 @@
-#include "game/data/DataController.h"
-
 #include "engine/core/Logger.h"
 #include "engine/core/Scene.h"
+#include "game/data/DataController.h"
 #include "game/data/DataLinks.h"
 #include "game/data/GameDataRules.h"
 #include "game/frame/ConfigAsset.h"

@@ -55,7 +55,8 @@ TEST(GridLayout, PutsTheSameRowAndColumnOfEveryLayerStraightAboveEachOther) {
 }
 
 TEST(GridLayout, UnequalLayersBuiltAsTheGameBuildsThemAgreeWithTheRulesModel) {
-    const Levels::LevelDefinition level = Tolvane::Scripts::Testing::ParseFixture(Tolvane::Scripts::Testing::kUnequalLayers);
+    const Levels::LevelDefinition level =
+        Tolvane::Scripts::Testing::ParseFixture(Tolvane::Scripts::Testing::kUnequalLayers);
     GridScene s;
     Levels::BuildLevelGrid(*s.builder, level);
     GridObjects::LevelGrid& grid = s.Finish();

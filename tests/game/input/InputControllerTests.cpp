@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "game/input/InputController.h"
+
+#include <gtest/gtest.h>
 
 using Tolvane::Scripts::Controllers::InputController;
 using Tolvane::Scripts::Enums::SwipeDirection;

@@ -1,8 +1,6 @@
 // The state controller on the game's own state graph: names, the swap delay,
 // the switch log, pending and self requests.
 
-#include <gtest/gtest.h>
-
 #include "engine/anim/Animator.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Scene.h"
@@ -12,6 +10,8 @@
 #include "game/frame/LogController.h"
 #include "game/frame/StateController.h"
 #include "game/frame/states/StateGraph.h"
+
+#include <gtest/gtest.h>
 
 using namespace Tolvane;
 using namespace Tolvane::Scripts;
@@ -41,9 +41,8 @@ struct StateGraphFixture : ::testing::Test {
         states->m_animatorWrapper = &wrapper;
         installer.InstallBindings(container);
         container.InjectScene();
-        states->OnStateEntered.Subscribe(this, [this](const std::string& from, const std::string& to) {
-            entered.emplace_back(from, to);
-        });
+        states->OnStateEntered.Subscribe(
+            this, [this](const std::string& from, const std::string& to) { entered.emplace_back(from, to); });
         platform = std::make_unique<Engine::HeadlessPlatform>(scene);
     }
 
@@ -150,15 +149,24 @@ TEST_F(StateGraphFixture, ASelfRequestIsConsumedAndLeavesNoTrigger) {
 TEST_F(StateGraphFixture, TheGraphHoldsEveryListedSwitch) {
     auto graph = States::BuildStateGraph();
     const std::pair<const char*, const char*> switches[] = {
-        {"BootstrapState", "LoadingScreenState"}, {"LogoState", "LoadingScreenState"},
-        {"LoadingScreenState", "PlayAwaitState"}, {"PlayAwaitState", "MainGameState"},
-        {"MainGameState", "LevelCompleteState"},  {"MainGameState", "PlayAwaitState"},
-        {"LevelCompleteState", "MainGameState"},  {"LevelCompleteState", "PlayAwaitState"},
-        {"ShopState", "GamesState"},              {"GamesState", "CollectionViewState"},
-        {"ChestOpeningState", "BlockPreviewState"}, {"BlockPreviewState", "ChestOpeningState"},
-        {"GamesState", "FishingState"},           {"FishingState", "GamesState"},
-        {"FishingState", "FishingBobberState"},   {"FishingBobberState", "BobberPullState"},
-        {"BobberPullState", "FishingBarState"},   {"BobberPullState", "FishingBobberState"},
+        {"BootstrapState", "LoadingScreenState"},
+        {"LogoState", "LoadingScreenState"},
+        {"LoadingScreenState", "PlayAwaitState"},
+        {"PlayAwaitState", "MainGameState"},
+        {"MainGameState", "LevelCompleteState"},
+        {"MainGameState", "PlayAwaitState"},
+        {"LevelCompleteState", "MainGameState"},
+        {"LevelCompleteState", "PlayAwaitState"},
+        {"ShopState", "GamesState"},
+        {"GamesState", "CollectionViewState"},
+        {"ChestOpeningState", "BlockPreviewState"},
+        {"BlockPreviewState", "ChestOpeningState"},
+        {"GamesState", "FishingState"},
+        {"FishingState", "GamesState"},
+        {"FishingState", "FishingBobberState"},
+        {"FishingBobberState", "BobberPullState"},
+        {"BobberPullState", "FishingBarState"},
+        {"BobberPullState", "FishingBobberState"},
         {"FishingBarState", "FishingBobberState"},
     };
     for (const auto& [from, to] : switches) {

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "game/levels/catalog/AuthoringRecords.h"
 #include "game/levels/catalog/LevelsConfig.h"
+
+#include <gtest/gtest.h>
 
 using namespace Tolvane::Scripts;
 
@@ -22,7 +22,9 @@ TEST(Catalogue, WeightedDrawFollowsTheRunningSumOfWeights) {
     entries[0].Weight = 3;
     entries[0].GridObject = [&](Tolvane::Engine::SceneObject&, Tolvane::Engine::Container&) { ++drawnFirst; };
     entries[1].Weight = 1;
-    entries[1].GridObject = [&](Tolvane::Engine::SceneObject&, Tolvane::Engine::Container&) { ++drawnSecond; };
+    entries[1].GridObject = [&](Tolvane::Engine::SceneObject&, Tolvane::Engine::Container&) {
+        ++drawnSecond;
+    };
     Levels::AssignWeightedRanges(entries);
     EXPECT_EQ(entries[0].IntRange.Min, 0);
     EXPECT_EQ(entries[0].IntRange.Max, 3);
@@ -51,7 +53,8 @@ TEST(Catalogue, PresetMatrixIsReadColumnFirstAndFilledFacingBackward) {
     EXPECT_EQ(preset.GetMatrixBlock(2, 0).ObjectSide, Enums::ObjectSide::Backward);
     EXPECT_TRUE(static_cast<bool>(preset.GetMatrixBlock(1, 2).GridObject));
     preset.GridObjectsMatrix[2][1].ObjectSide = Enums::ObjectSide::Left;
-    EXPECT_EQ(preset.GetMatrixBlock(1, 2).ObjectSide, Enums::ObjectSide::Left) << "row 1, column 2 is element [2][1]";
+    EXPECT_EQ(preset.GetMatrixBlock(1, 2).ObjectSide, Enums::ObjectSide::Left)
+        << "row 1, column 2 is element [2][1]";
     preset.FillingType = Configs::FillingType::None;
     EXPECT_THROW(preset.FillMatrix(random), std::invalid_argument);
 }
