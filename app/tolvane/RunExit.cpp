@@ -61,4 +61,34 @@ CLI::Validator NonEmptyFolderValidator() {
         "FOLDER");
 }
 
+std::optional<WindowSize> ParseWindowSize(const std::string& text) {
+    const size_t cross = text.find_first_of("xX");
+    if (cross == std::string::npos) {
+        return std::nullopt;
+    }
+    WindowSize size;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto [wStop, wError] = std::from_chars(begin, begin + cross, size.width);
+    const auto [hStop, hError] = std::from_chars(begin + cross + 1, end, size.height);
+    if (wError != std::errc() || hError != std::errc() || wStop != begin + cross || hStop != end) {
+        return std::nullopt;
+    }
+    const auto inRange = [](int side) { return side >= kMinWindowSide && side <= kMaxWindowSide; };
+    if (!inRange(size.width) || !inRange(size.height)) {
+        return std::nullopt;
+    }
+    return size;
+}
+
+CLI::Validator WindowSizeValidator() {
+    return CLI::Validator(
+        [](std::string& text) {
+            return ParseWindowSize(text)
+                       ? std::string()
+                       : std::string("expects WxH, each side from 64 to 8192, e.g. 540x960");
+        },
+        "WxH");
+}
+
 } // namespace Tolvane::App

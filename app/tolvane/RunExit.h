@@ -30,4 +30,15 @@ std::optional<double> ParseRunSeconds(const std::string& text);
 CLI::Validator RunSecondsValidator();
 CLI::Validator NonEmptyFolderValidator();
 
+// `--size WxH`: a window of W by H points, each from kMinWindowSide to
+// kMaxWindowSide; nullopt for anything else ("540x", "0x960", "540*960").
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 8192;
+struct WindowSize {
+    int width = 540;
+    int height = 960;
+};
+std::optional<WindowSize> ParseWindowSize(const std::string& text);
+CLI::Validator WindowSizeValidator();
+
 } // namespace Tolvane::App

@@ -1,33 +1,31 @@
 #include "app/tolvane/Runner.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
-#include <utility>
-#include <iostream>
-
 #include "engine/core/Scene.h"
 #include "engine/input/TouchInput.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform_sdl/SdlPlatform.h"
 #include "engine/render/Image.h"
 #include "engine/render/gles/GlesRenderer.h"
-#include <SDL.h>
-
+#include "engine/services/DebugConsoleService.h"
 #include "engine/ui/console/DebugConsole.h"
 #include "engine/ui/gles/ImGuiRendererGles.h"
 #include "game/data/DataController.h"
 #include "game/frame/GameConfig.h"
 #include "game/levels/play/MainGameController.h"
-#include "game/main/GameView.h"
-#include "game/ui/debug/DebugCommands.h"
-#include "engine/services/DebugConsoleService.h"
 #include "game/main/BackAction.h"
 #include "game/main/GameTrace.h"
+#include "game/main/GameView.h"
 #include "game/main/ScriptDriver.h"
+#include "game/ui/debug/DebugCommands.h"
 
+#include <SDL.h>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace Tolvane::App {
 
@@ -134,18 +132,30 @@ private:
     static std::optional<Engine::UI::DebugConsole::Key> KeyOf(SDL_Keycode code) {
         using Key = Engine::UI::DebugConsole::Key;
         switch (code) {
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_HOME: return Key::Home;
-        case SDLK_END: return Key::End;
-        case SDLK_DELETE: return Key::Delete;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_RETURN: return Key::Enter;
-        case SDLK_ESCAPE: return Key::Escape;
-        default: return std::nullopt;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_RETURN:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        default:
+            return std::nullopt;
         }
     }
 
@@ -178,12 +188,17 @@ private:
 };
 
 // Throws the boot's failure, if the boot failed.
-void CheckBoot(Scripts::Main::GameRuntime& runtime) { (void)runtime.BootFinished(); }
+void CheckBoot(Scripts::Main::GameRuntime& runtime) {
+    (void)runtime.BootFinished();
+}
 
 } // namespace
 
 int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
-    Engine::SdlPlatform platform;
+    Engine::SdlPlatformOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    Engine::SdlPlatform platform(windowOptions);
     Engine::Render::GlesRenderer renderer;
     Engine::Scene& scene = runtime.Scene();
     auto& input = scene.Service<Engine::TouchInput>();
@@ -254,9 +269,9 @@ class OffscreenCamera {
 public:
     // The view (touch into the UI and taps into the world) works from the start;
     // the window and its GL context come with the first picture.
-    explicit OffscreenCamera(Scripts::Main::GameRuntime& runtime)
-        : m_runtime(runtime), m_view(std::make_unique<Scripts::Main::GameView>(runtime)) {
-        m_view->SetScreenSize({540, 960});
+    OffscreenCamera(Scripts::Main::GameRuntime& runtime, glm::ivec2 size)
+        : m_runtime(runtime), m_size(size), m_view(std::make_unique<Scripts::Main::GameView>(runtime)) {
+        m_view->SetScreenSize(size);
     }
 
     bool Capture(const std::string& path) {
@@ -266,6 +281,10 @@ public:
             Engine::SdlPlatformOptions windowOptions;
             windowOptions.hidden = true;
             windowOptions.vsync = false;
+            windowOptions.width = m_size.x;
+            windowOptions.height = m_size.y;
+            // Pictures are as many pixels as asked for, whatever the display's scale.
+            windowOptions.highDpi = false;
             m_window = std::make_unique<Engine::SdlPlatform>(windowOptions);
             m_renderer = std::make_unique<Engine::Render::GlesRenderer>();
             m_view->SetScreenSize(m_window->DrawableSize());
@@ -276,13 +295,14 @@ public:
 
 private:
     Scripts::Main::GameRuntime& m_runtime;
+    glm::ivec2 m_size;
     std::unique_ptr<Engine::SdlPlatform> m_window;
     std::unique_ptr<Engine::Render::GlesRenderer> m_renderer;
     std::unique_ptr<Scripts::Main::GameView> m_view;
 };
 
-int RunScript(Scripts::Main::GameRuntime& runtime, Engine::HeadlessPlatform& platform, const RunOptions& options,
-              OffscreenCamera& camera) {
+int RunScript(Scripts::Main::GameRuntime& runtime, Engine::HeadlessPlatform& platform,
+              const RunOptions& options, OffscreenCamera& camera) {
     std::ifstream script(options.script);
     if (!script) {
         std::cerr << "tolvane: cannot read the script " << options.script << "\n";
@@ -298,8 +318,9 @@ int RunScript(Scripts::Main::GameRuntime& runtime, Engine::HeadlessPlatform& pla
         }
         trace = std::make_unique<Scripts::Main::GameTrace>(runtime, traceFile);
     }
-    Scripts::Main::ScriptDriver driver(runtime, platform, {540.0f, 960.0f},
-                              [&camera](const std::string& path) { return camera.Capture(path); }, trace.get());
+    Scripts::Main::ScriptDriver driver(
+        runtime, platform, {static_cast<float>(options.width), static_cast<float>(options.height)},
+        [&camera](const std::string& path) { return camera.Capture(path); }, trace.get());
     const int result = driver.Run(script, options.script, std::cout, std::cerr);
     CheckBoot(runtime);
     if (result == 0) {
@@ -313,7 +334,7 @@ int RunScript(Scripts::Main::GameRuntime& runtime, Engine::HeadlessPlatform& pla
 int RunHeadless(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
     Engine::HeadlessPlatform platform(runtime.Scene());
     runtime.StartSoundGeneration();
-    OffscreenCamera camera(runtime);
+    OffscreenCamera camera(runtime, {options.width, options.height});
     if (!options.script.empty()) {
         const int result = RunScript(runtime, platform, options, camera);
         if (result == 0 && !options.screenshot.empty()) {

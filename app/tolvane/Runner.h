@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "game/main/GameRuntime.h"
+
+#include <string>
 
 namespace Tolvane::App {
 
@@ -14,6 +14,9 @@ struct RunOptions {
     // Drive the run from this script (headless), writing a trace when asked.
     std::string script;
     std::string trace;
+    // The window's size in points, and the frame size of headless pictures.
+    int width = 540;
+    int height = 960;
 };
 
 // Runs the game in a window (mouse and touch as the touch, Esc quits, F11

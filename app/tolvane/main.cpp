@@ -1,19 +1,18 @@
 // The desktop runner of the game: parses the runner's own switches, builds the
 // game scene and drives it either in a window or headless on a simulated clock.
 
-#include <CLI/CLI.hpp>
-
-#include <cstdio>
-#include <cstdlib>
-#include <iostream>
-#include <charconv>
-#include <filesystem>
-
 #include "app/tolvane/RunExit.h"
 #include "app/tolvane/Runner.h"
-#include "game/data/DataController.h"
 #include "engine/services/Files.h"
+#include "game/data/DataController.h"
 #include "game/main/GameRuntime.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
 
 namespace {
 
@@ -29,6 +28,7 @@ struct RunnerOptions {
     std::string script;
     std::string trace;
     std::string cacheDir;
+    std::string size;
 };
 
 // The content folder: as given, else ./content when the game runs from the
@@ -63,7 +63,8 @@ std::optional<std::pair<int, int>> ParseLevel(const std::string& text) {
     const char* end = begin + text.size();
     auto [p1, e1] = std::from_chars(begin, begin + colon, chapter);
     auto [p2, e2] = std::from_chars(begin + colon + 1, end, level);
-    if (e1 != std::errc() || e2 != std::errc() || p1 != begin + colon || p2 != end || chapter < 0 || level < 0) {
+    if (e1 != std::errc() || e2 != std::errc() || p1 != begin + colon || p2 != end || chapter < 0 ||
+        level < 0) {
         return std::nullopt;
     }
     return std::make_pair(chapter, level);
@@ -82,12 +83,16 @@ int main(int argc, char** argv) {
     app.add_option("--level", options.level, "Start straight into chapter C, level L (zero-based), e.g. 0:2");
     app.add_option("--screenshot", options.screenshot, "Write the last rendered frame to this PNG file");
     app.add_option("--audio-out", options.audioOut, "Write the mixed sound of the run to this WAV file");
-    app.add_option("--content-dir", options.contentDir, "Folder of the authored content (default: ./content)");
+    app.add_option("--content-dir", options.contentDir,
+                   "Folder of the authored content (default: ./content)");
     app.add_option("--script", options.script, "Drive the game from this script file (runs headless)");
     app.add_option("--trace", options.trace, "Write what the run did, as JSON lines, to this file");
     app.add_flag("--debug", options.debug, "Offer the developer's debug console (the ` key or F1 opens it)");
     app.add_option("--cache-dir", options.cacheDir,
                    "Folder of the generated sounds kept between runs (default: $XDG_CACHE_HOME/tolvane)");
+    app.add_option("--size", options.size,
+                   "Window size WxH in points, also the size of headless pictures (default 540x960)")
+        ->check(Tolvane::App::WindowSizeValidator());
     CLI11_PARSE(app, argc, argv);
 
     Tolvane::Scripts::Main::GameOptions gameOptions;
@@ -111,7 +116,8 @@ int main(int argc, char** argv) {
     gameOptions.audioOut = options.audioOut;
     try {
         gameOptions.soundCacheDir = Tolvane::Engine::ResolveCacheFolder(
-            "tolvane", options.cacheDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.cacheDir));
+            "tolvane",
+            options.cacheDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.cacheDir));
     } catch (const std::exception& e) {
         // No home folder: the sounds are made on every run.
         std::cerr << "tolvane: no cache folder (" << e.what() << ")\n";
@@ -127,6 +133,11 @@ int main(int argc, char** argv) {
     runOptions.screenshot = options.screenshot;
     runOptions.script = options.script;
     runOptions.trace = options.trace;
+    if (!options.size.empty()) {
+        const auto size = Tolvane::App::ParseWindowSize(options.size);
+        runOptions.width = size->width;
+        runOptions.height = size->height;
+    }
 
     try {
         Tolvane::Scripts::Main::GameRuntime runtime(gameOptions);

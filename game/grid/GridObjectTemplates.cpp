@@ -243,7 +243,8 @@ GridObjectTemplates::Template Target() {
         SceneObject& look = view->GetObject();
         view->m_targetSprite =
             &Part(look, "TargetSprite", {0.0f, 0.01f, 0.0f}, {0.875f, 1.0f, 0.875f}).GetTransform();
-        SceneObject& pointer = Part(look, "PointerHandler", {0.0f, 1.625f, 0.0f});
+        // The pointer stands on the top of the flag pole (one unit high as dressed).
+        SceneObject& pointer = Part(look, "PointerHandler", {0.375f, 1.02f, 0.375f});
         Part(pointer, "Pointer", {0.0f, 0.0f, 0.0f}, {0.25f, 0.375f, 0.0625f});
         view->m_pointerHandler = &pointer.GetTransform();
         SceneObject& flag = Part(look, "Flag", {0.375f, 0.0f, 0.375f});

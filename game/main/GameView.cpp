@@ -9,6 +9,7 @@
 #include "engine/ui/gles/UIRendererGles.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/looks/GridLooks.h"
+#include "game/ui/UIController.h"
 
 namespace Tolvane::Scripts::Main {
 
@@ -54,6 +55,29 @@ void GameView::SetScreenSize(glm::ivec2 size) {
     if (auto* ui = m_runtime.Scene().TryService<Engine::UI::UISystem>()) {
         ui->SetScreenSize(glm::vec2(size));
     }
+    if (auto* cameras = m_runtime.Container().TryResolve<Scripts::Controllers::CameraController>()) {
+        cameras->SetLevelScreenArea(LevelScreenArea());
+    }
+}
+
+Scripts::Camera::ScreenArea GameView::LevelScreenArea() const {
+    const glm::vec2 screen(m_screenSize);
+    float scale = 1.0f;
+    glm::vec4 insets(0.0f);
+    auto* ui = m_runtime.Container().TryResolve<Scripts::Controllers::UIController>();
+    if (ui != nullptr && ui->m_mainCanvas) {
+        scale = ui->m_mainCanvas->ScaleFactorFor(screen);
+    }
+    if (auto* system = m_runtime.Scene().TryService<Engine::UI::UISystem>()) {
+        // Pixels from the bottom-left; an unset safe area is the whole screen.
+        const Engine::UI::Rect& area = system->SafeArea();
+        if (area.width > 0.0f && area.height > 0.0f) {
+            insets = glm::max(
+                glm::vec4(area.x, area.y, screen.x - area.x - area.width, screen.y - area.y - area.height),
+                glm::vec4(0.0f));
+        }
+    }
+    return Scripts::Camera::LevelScreenArea(screen, scale, insets);
 }
 
 glm::vec3 GameView::WorldToScreen(const glm::vec3& world) const {

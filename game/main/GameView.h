@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene_render/ImageEffectPass.h"
 #include "game/main/GameRuntime.h"
+#include "game/presentation/camera/LevelFraming.h"
 
 #include <memory>
 
@@ -28,6 +29,9 @@ public:
     // The screen's size in pixels, for rays and the touch's screen size.
     void SetScreenSize(glm::ivec2 size);
     glm::ivec2 ScreenSize() const { return m_screenSize; }
+    // The part of the screen the level camera frames the level in: inside the
+    // safe area, between the running time's band and the buttons' band.
+    Scripts::Camera::ScreenArea LevelScreenArea() const;
 
     // Draws the current frame: the 3D scene, then the UI over it.
     void Render(Engine::Render::Renderer& renderer);

@@ -1,15 +1,12 @@
 #include "game/levels/play/MainGameController.h"
 
-#include "game/frame/StateController.h"
-
-#include <algorithm>
-
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/Clock.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/data/DataController.h"
 #include "game/frame/LogController.h"
+#include "game/frame/StateController.h"
 #include "game/grid/Chests.h"
 #include "game/grid/GridCell.h"
 #include "game/grid/GridObject.h"
@@ -43,6 +40,62 @@ Engine::Random FreshGenerator(const Engine::Scene& scene) {
 }
 } // namespace
 
+std::vector<Engine::Vector3> LevelOutline(const LevelObject& level) {
+    // Each layer's cells are unit cubes around their centres; a little room
+    // above keeps a target's marker and a pot's lid in.
+    constexpr float kHalfCell = 0.5f;
+    constexpr float kBelow = 0.5f;
+    constexpr float kAbove = 0.65f;
+    std::vector<Engine::Vector3> points;
+    for (const GridObjects::PlatformObject* platform : level.PlatformsObjectsList()) {
+        const auto& cells = platform->GridCellsArray();
+        for (int row = 0; row < platform->PlatformSize; ++row) {
+            for (int column = 0; column < platform->PlatformSize; ++column) {
+                const GridObjects::GridCell* cell = cells.At(row, column);
+                if (cell == nullptr) {
+                    continue;
+                }
+                const Engine::Vector3 p = cell->Position();
+                for (int i = 0; i < 8; ++i) {
+                    points.push_back({p.x + ((i & 1) ? kHalfCell : -kHalfCell),
+                                      p.y + ((i & 2) ? kAbove : -kBelow),
+                                      p.z + ((i & 4) ? kHalfCell : -kHalfCell)});
+                }
+            }
+        }
+    }
+    // Every object fills its cell's cube too (a layer of objects may stand
+    // on the layer below without cells of its own), and a target's pointer
+    // stands on its flag pole, above its cell.
+    constexpr float kPointerTop = 1.9f;
+    constexpr float kObjectTop = 0.9f;
+    constexpr float kPointerHalfWidth = 0.65f;
+    for (const GridObjects::GridObject* object : level.GridObjectsList()) {
+        const Engine::Vector3 p = object->GetTransform().Position();
+        for (int i = 0; i < 8; ++i) {
+            points.push_back({p.x + ((i & 1) ? kHalfCell : -kHalfCell),
+                              p.y + ((i & 2) ? kObjectTop : -kBelow),
+                              p.z + ((i & 4) ? kHalfCell : -kHalfCell)});
+        }
+        if (object->GetComponent<GridObjects::Objects::TargetObject>() == nullptr) {
+            continue;
+        }
+        for (int i = 0; i < 4; ++i) {
+            points.push_back({p.x + ((i & 1) ? kPointerHalfWidth : -kPointerHalfWidth), p.y + kPointerTop,
+                              p.z + ((i & 2) ? kPointerHalfWidth : -kPointerHalfWidth)});
+        }
+    }
+    return points;
+}
+
+Engine::Vector3 LevelTurningCentre(const LevelObject& level) {
+    if (level.PlatformsObjectsList().empty()) {
+        return Engine::Vector3(0.0f);
+    }
+    const float half = static_cast<float>(level.PlatformsObjectsList().front()->PlatformSize) * 0.5f;
+    return {half, 0.0f, half};
+}
+
 void MainGameController::InstantiateLevel(int chapterNum, int levelNum) {
     m_currentChapter = &LevelsConfig->GetChapter(chapterNum);
     m_currentLevel = &m_currentChapter->GetLevel(levelNum);
@@ -71,6 +124,11 @@ void MainGameController::InstantiateLevel(int chapterNum, int levelNum) {
     m_appeared = 0;
     m_appearanceRoutine = StartRoutine(AppearanceRoutine(std::move(objects)));
 
+    if (CameraController) {
+        CameraController->FrameLevel(
+            LevelOutline(*m_levelObject),
+            m_levelObject->GetTransform().TransformPoint(LevelTurningCentre(*m_levelObject)));
+    }
     for (GridObjects::GridObject* object : m_levelObject->GridObjectsList()) {
         if (object->GetComponent<GridObjects::Objects::TargetChestObject>() != nullptr) {
             if (CameraController) {

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Event.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
+#include "engine/render/RenderTypes.h"
 #include "game/data/DataLinks.h"
 #include "game/frame/BaseController.h"
 #include "game/levels/catalog/LevelsConfig.h"
 #include "game/levels/panels/LevelAttempt.h"
+
+#include <vector>
 
 namespace Tolvane::Scripts {
 class LevelObject;
@@ -19,6 +20,16 @@ class TargetObject;
 }
 } // namespace GridObjects
 } // namespace Tolvane::Scripts
+
+namespace Tolvane::Scripts::Controllers {
+
+// Points around a level's layers in world space: the corners of every cell's
+// block, with a little room above for what stands there. And the centre its
+// view turns about, in the level's own space.
+std::vector<Engine::Vector3> LevelOutline(const LevelObject& level);
+Engine::Vector3 LevelTurningCentre(const LevelObject& level);
+
+} // namespace Tolvane::Scripts::Controllers
 
 namespace Tolvane::Scripts::Controllers {
 
@@ -83,7 +94,8 @@ private:
     void DetachGameCamera();
     void ShowTimerPanels();
     void HideTimerPanel();
-    std::vector<GridObjects::GridObject*> ShuffledObjects(const std::vector<GridObjects::GridObject*>& objects);
+    std::vector<GridObjects::GridObject*>
+    ShuffledObjects(const std::vector<GridObjects::GridObject*>& objects);
     std::vector<GridObjects::GridObject*> ObjectsInCellOrder() const;
 
     Engine::Routine AppearanceRoutine(std::vector<GridObjects::GridObject*> objects);

@@ -4,7 +4,9 @@
 #include "engine/tween/TweenEngine.h"
 #include "game/presentation/camera/IngameObjectsController.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace Tolvane::Scripts::Controllers {
 
@@ -66,9 +68,81 @@ void CameraController::SetVerticalPos(Enums::CameraPlace place, float value, flo
     if (!placement.VirtualCamera) {
         return;
     }
+    float height = value + 6.0f;
+    if (place == Enums::CameraPlace::MainGame && m_framing) {
+        height =
+            m_framedHeight + std::clamp(value - m_levelMiddle, m_framing->followDown, m_framing->followUp);
+    }
     auto& tweens = GetScene().Service<Engine::Tweening::TweenEngine>();
-    tweens.MoveY(placement.VirtualCamera->GetTransform(), value + 6.0f, tweenDuration)
+    tweens.MoveY(placement.VirtualCamera->GetTransform(), height, tweenDuration)
         .SetEase(Engine::Tweening::Ease::InOutExpo);
+}
+
+void CameraController::FrameLevel(std::vector<Engine::Vector3> level, const Engine::Vector3& pivot) {
+    m_framedLevel = std::move(level);
+    m_framedPivot = pivot;
+    RefitLevel();
+}
+
+void CameraController::ClearLevelFrame() {
+    m_framedLevel.clear();
+    m_framing.reset();
+}
+
+void CameraController::SetLevelScreenArea(const Camera::ScreenArea& area) {
+    if (m_screenArea && m_screenArea->screen == area.screen && m_screenArea->freeMin == area.freeMin &&
+        m_screenArea->freeMax == area.freeMax) {
+        return;
+    }
+    m_screenArea = area;
+    RefitLevel();
+}
+
+void CameraController::RefitLevel() {
+    if (m_framedLevel.empty() || !m_screenArea) {
+        return;
+    }
+    Camera::CameraPlacement* placement = nullptr;
+    for (auto& candidate : m_currentCamerasPlacements) {
+        if (candidate.CameraPlace == Enums::CameraPlace::MainGame) {
+            placement = &candidate;
+        }
+    }
+    if (placement == nullptr || !placement->VirtualCamera) {
+        return;
+    }
+    Engine::VirtualCamera& camera = *placement->VirtualCamera;
+    Engine::Transform& transform = camera.GetTransform();
+    Camera::FramingRequest request;
+    request.level = m_framedLevel;
+    request.pivot = m_framedPivot;
+    // The looking direction in the first view's axes (the turn carries it along).
+    const Engine::Vector3 forward = transform.TransformDirection({0.0f, 0.0f, 1.0f});
+    const Engine::Transform* parent = transform.Parent();
+    request.forward = parent != nullptr ? glm::inverse(parent->Rotation()) * forward : forward;
+    request.fieldOfView = camera.FieldOfView;
+    request.area = *m_screenArea;
+    m_framing = Camera::FitLevel(request);
+    if (!m_framing) {
+        return;
+    }
+    // A follow running now would carry the camera off the new place.
+    GetScene().Service<Engine::Tweening::TweenEngine>().KillTweensOf(
+        Engine::Tweening::TweenTarget::Of(transform).key);
+    if (parent != nullptr) {
+        // The turning handler stands at the pivot, unscaled.
+        transform.SetLocalPosition(m_framing->offset);
+    } else {
+        transform.SetPosition(m_framedPivot + m_framing->offset);
+    }
+    m_framedHeight = transform.Position().y;
+    float low = m_framedLevel.front().y;
+    float high = low;
+    for (const Engine::Vector3& point : m_framedLevel) {
+        low = std::min(low, point.y);
+        high = std::max(high, point.y);
+    }
+    m_levelMiddle = 0.5f * (low + high);
 }
 
 } // namespace Tolvane::Scripts::Controllers

@@ -7,12 +7,10 @@
 #include "game/frame/BaseController.h"
 #include "game/frame/Enums.h"
 #include "game/presentation/camera/CameraScreenParts.h"
+#include "game/presentation/camera/LevelFraming.h"
 
 #include <cstdint>
-#include <string>
-#include <vector>
-
-#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,8 +49,20 @@ public:
 
     void SetPlacement(Enums::CameraPlace place, const std::string& blendName);
     Camera::CameraPlacement& GetCameraPlacement(Enums::CameraPlace place);
-    // Tweens the place's virtual camera's world height to value + 6 (InOutExpo).
+    // Tweens the place's virtual camera's world height to follow a point at
+    // height `value` (InOutExpo). Unframed, the camera goes to value + 6; a
+    // framed level camera keeps the height relation it has to the level's
+    // middle, as far as the whole level stays in the free area.
     void SetVerticalPos(Enums::CameraPlace place, float value, float tweenDuration);
+
+    // The level the level camera frames (points around it at the first view
+    // and the centre its view turns about), and the screen area the UI leaves
+    // free. Each change places the camera afresh.
+    void FrameLevel(std::vector<Engine::Vector3> level, const Engine::Vector3& pivot);
+    void ClearLevelFrame();
+    void SetLevelScreenArea(const Camera::ScreenArea& area);
+    // The last fit (none before a level and a screen are known).
+    const std::optional<Camera::Framing>& LevelFraming() const { return m_framing; }
     void EnableCameraGlow(bool value) { m_glowEnabled = value; }
     void EnableShadows(bool value) { m_shadowsEnabled = value; }
     void AllowMapDrag(bool value) { m_isMapDragAvailable = value; }
@@ -79,6 +89,15 @@ private:
     bool m_shadowsEnabled = true;
     bool m_isMapDragAvailable = true;
     bool m_calculateMotion = true;
+
+    void RefitLevel();
+    std::vector<Engine::Vector3> m_framedLevel;
+    Engine::Vector3 m_framedPivot{0.0f};
+    std::optional<Camera::ScreenArea> m_screenArea;
+    std::optional<Camera::Framing> m_framing;
+    // The framed camera's height and the level middle's, for the follow.
+    float m_framedHeight = 0.0f;
+    float m_levelMiddle = 0.0f;
 };
 
 } // namespace Tolvane::Scripts::Controllers

@@ -178,7 +178,7 @@ Dressing DressingOf(L::ArtLibrary& art, std::string_view kind) {
         // to hang the cloth from the top of the pole (1.0) once raised.
         return {&art.Target(),
                 {{"TargetSprite", "Marker"},
-                 {"PointerHandler", "Pointer"},
+                 {"PointerHandler", "Pointer", Vector3(0.0f)},
                  {"Flag", "FlagPole", Vector3(0.0f)},
                  {"Cloth", "FlagCloth", Vector3(-0.1875f, -0.1f, 0.0f)}},
                 std::nullopt};

@@ -1,18 +1,17 @@
 // The window runner as a player meets it: the developer's console button is
-// there only when asked for with --debug.
+// there only when asked for with --debug, and --size sets the window's shape.
 
-#include <gtest/gtest.h>
+#include "engine/render/Image.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-
+#include <sys/wait.h>
 #include <unistd.h>
-
-#include "engine/render/Image.h"
 
 namespace {
 
@@ -29,17 +28,23 @@ protected:
     void TearDown() override { fs::remove_all(m_folder); }
 
     // Runs the game in an offscreen window for a second and returns its last frame.
-    Image RunAndCapture(const std::string& extraFlags) {
+    Image RunAndCapture(const std::string& extraFlags, int expectedExit = 0) {
         const fs::path shot = m_folder / "shot.png";
         fs::remove(shot);
         // The GL driver keeps allocations past its unloading, where a sanitizer
         // build's leak check cannot tell them apart; our own code's leaks are
         // checked by the in-process screenshot tests, which name the driver.
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
-                                    std::string(TOLVANE_GAME_EXECUTABLE) + "' --level 0:0 --seconds 1 --data-dir '" +
-                                    (m_folder / "save").string() + "' --screenshot '" + shot.string() + "' " +
-                                    extraFlags + " >'" + (m_folder / "log").string() + "' 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string command =
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
+            std::string(TOLVANE_GAME_EXECUTABLE) + "' --level 0:0 --seconds 1 --data-dir '" +
+            (m_folder / "save").string() + "' --screenshot '" + shot.string() + "' " + extraFlags + " >'" +
+            (m_folder / "log").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status)) << command;
+        EXPECT_EQ(WEXITSTATUS(status), expectedExit) << command;
+        if (expectedExit != 0) {
+            return {};
+        }
         std::ifstream file(shot, std::ios::binary);
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
         return DecodePng(bytes);
@@ -70,6 +75,31 @@ TEST_F(WindowRun, ShowsTheDebugConsoleButtonOnlyWithTheDebugSwitch) {
     ASSERT_FALSE(debug.Empty());
     EXPECT_EQ(DarkPixelsInCorner(plain), 0) << "a player's first screen shows a console button";
     EXPECT_GT(DarkPixelsInCorner(debug), 500) << "--debug shows no console button";
+}
+
+// --size gives the window's shape, and the same shape to the pictures of a
+// headless run; sizes that are no size are refused before anything starts.
+TEST_F(WindowRun, SizeSwitchShapesTheWindowAndTheHeadlessPictures) {
+    struct Case {
+        const char* flags;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"--size 450x1000", 450, 1000},
+        {"--size 1280x720", 1280, 720},
+        {"--headless --size 1280x720", 1280, 720},
+        {"--headless", 540, 960},
+    };
+    for (const Case& c : cases) {
+        const Image image = RunAndCapture(c.flags);
+        EXPECT_EQ(image.width, c.width) << c.flags;
+        EXPECT_EQ(image.height, c.height) << c.flags;
+    }
+    for (const char* bad :
+         {"--size 540", "--size 0x960", "--size 540x960x2", "--size 20000x100", "--size x"}) {
+        RunAndCapture(bad, 105);
+    }
 }
 
 } // namespace
