@@ -1,5 +1,6 @@
 #include "app/tolvane/Runner.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/input/TouchInput.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -211,6 +212,10 @@ int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
     auto& starter = scene.AddService<Engine::DebugConsoleService>(
         std::make_unique<ConsoleStarter>([&console] { console.Start(); }));
     Scripts::Main::BackAction back(runtime);
+    if (auto* audio = runtime.Audio()) {
+        // The sound comes up over the first moments instead of starting at full level.
+        audio->GetMixer().FadeIn(0.8f);
+    }
 
     double last = platform.Seconds();
     double nextFrame = last;
