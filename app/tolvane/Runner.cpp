@@ -199,6 +199,8 @@ int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
     Engine::SdlPlatformOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
+    // Smooth edges where the GL context allows them.
+    windowOptions.multisamples = 4;
     Engine::SdlPlatform platform(windowOptions);
     Engine::Render::GlesRenderer renderer;
     Engine::Scene& scene = runtime.Scene();
