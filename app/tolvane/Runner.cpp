@@ -1,5 +1,6 @@
 #include "app/tolvane/Runner.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/input/TouchInput.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -198,6 +199,8 @@ int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
     Engine::SdlPlatformOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
+    // Smooth edges where the GL context allows them.
+    windowOptions.multisamples = 4;
     Engine::SdlPlatform platform(windowOptions);
     Engine::Render::GlesRenderer renderer;
     Engine::Scene& scene = runtime.Scene();
@@ -211,6 +214,10 @@ int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
     auto& starter = scene.AddService<Engine::DebugConsoleService>(
         std::make_unique<ConsoleStarter>([&console] { console.Start(); }));
     Scripts::Main::BackAction& back = runtime.Back();
+    if (auto* audio = runtime.Audio()) {
+        // The sound comes up over the first moments instead of starting at full level.
+        audio->GetMixer().FadeIn(0.8f);
+    }
 
     double last = platform.Seconds();
     double nextFrame = last;

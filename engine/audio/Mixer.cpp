@@ -150,6 +150,7 @@ Mixer::Mixer(int sampleRate) : m_sampleRate(sampleRate) {
     }
     m_groups.push_back(std::unique_ptr<MixerGroup>(new MixerGroup(*this, "Master", nullptr, 0)));
     m_scratch.resize(kBlockFrames * kChannels);
+    m_limiterRelease = 1.0f - std::exp(-1.0f / (kLimiterReleaseSeconds * static_cast<float>(sampleRate)));
 }
 
 Mixer::~Mixer() {
@@ -419,9 +420,37 @@ void Mixer::RenderBlock(float* out, std::size_t frames) {
         float* destination = group.m_parent != nullptr ? group.m_parent->m_buffer.data() : out;
         FinishGroup(group, destination, frames);
     }
-    for (std::size_t i = 0; i < frames * kChannels; ++i) {
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (std::size_t i = 0; i < frames; ++i) {
+        float& left = out[i * 2];
+        float& right = out[i * 2 + 1];
+        float fade = 1.0f;
+        if (m_fadeInDone < m_fadeInFrames) {
+            fade = static_cast<float>(m_fadeInDone) / static_cast<float>(m_fadeInFrames);
+            ++m_fadeInDone;
+        }
+        const float peak = std::max(std::fabs(left), std::fabs(right)) * fade;
+        // Instant attack, smooth release back towards unity.
+        m_limiterGain += (1.0f - m_limiterGain) * m_limiterRelease;
+        if (!m_limiterEnabled) {
+            m_limiterGain = 1.0f;
+        } else if (peak * m_limiterGain > kLimiterCeiling) {
+            m_limiterGain = kLimiterCeiling / peak;
+        }
+        const float gain = fade * m_limiterGain;
+        left = std::clamp(left * gain, -1.0f, 1.0f);
+        right = std::clamp(right * gain, -1.0f, 1.0f);
     }
+}
+
+void Mixer::SetLimiterEnabled(bool enabled) {
+    std::lock_guard lock(m_mutex);
+    m_limiterEnabled = enabled;
+}
+
+void Mixer::FadeIn(float seconds) {
+    std::lock_guard lock(m_mutex);
+    m_fadeInFrames = static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(m_sampleRate));
+    m_fadeInDone = 0;
 }
 
 void Mixer::Render(float* out, std::size_t frames) {

@@ -171,7 +171,18 @@ public:
     void SetWaitsForClips(bool wait) { m_waitsForClips.store(wait, std::memory_order_relaxed); }
     bool WaitsForClips() const { return m_waitsForClips.load(std::memory_order_relaxed); }
     // Renders `frames` stereo frames into `out` (2 * frames floats), replacing its contents.
+    // The master output goes through a peak limiter: a sum louder than
+    // kLimiterCeiling is turned down at once and comes back up over
+    // kLimiterReleaseSeconds, so nothing clips.
     void Render(float* out, std::size_t frames);
+    static constexpr float kLimiterCeiling = 0.891f; // -1 dBFS
+    static constexpr float kLimiterReleaseSeconds = 0.15f;
+    // On by default; off, the master output is only clamped to full scale
+    // (for reading a source's own mix at unity).
+    void SetLimiterEnabled(bool enabled);
+    // Raises the master output from silence over the next `seconds` of
+    // rendered audio (a start without a jump).
+    void FadeIn(float seconds);
     // Called with every rendered block, under the mixer's lock (e.g. a WAV capture).
     using CaptureSink = std::function<void(const float* interleaved, std::size_t frames)>;
     void SetCaptureSink(CaptureSink sink);
@@ -217,6 +228,11 @@ private:
     std::vector<Exposed> m_exposed;
     std::vector<AudioSource*> m_sources;
     std::vector<Tail> m_tails;
+    bool m_limiterEnabled = true;
+    float m_limiterGain = 1.0f;
+    float m_limiterRelease = 0.0f;
+    std::size_t m_fadeInFrames = 0;
+    std::size_t m_fadeInDone = 0;
     std::string m_currentSnapshot;
     double m_transitionElapsed = 0.0;
     double m_transitionDuration = 0.0;

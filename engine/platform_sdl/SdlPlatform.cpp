@@ -1,6 +1,7 @@
 #include "engine/platform_sdl/SdlPlatform.h"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <stdexcept>
 
 namespace Tolvane::Engine {
@@ -47,19 +48,35 @@ SdlPlatform::SdlPlatform(const SdlPlatformOptions& options) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.width, options.height, flags);
+    // With multisampling asked for, the window is tried with it first, then without.
+    for (const int samples : {std::max(0, options.multisamples), 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, flags);
+        if (m_window != nullptr) {
+            m_context = SDL_GL_CreateContext(m_window);
+            if (m_context != nullptr) {
+                break;
+            }
+            SDL_DestroyWindow(m_window);
+            m_window = nullptr;
+        }
+        if (samples == 0) {
+            break;
+        }
+    }
     if (m_window == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        Fail("cannot create the window");
-    }
-    m_context = SDL_GL_CreateContext(m_window);
-    if (m_context == nullptr) {
-        SDL_DestroyWindow(m_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        Fail("cannot create an OpenGL ES 3.0 context");
+        Fail("cannot create the window with an OpenGL ES 3.0 context");
     }
     SDL_GL_MakeCurrent(m_window, m_context);
+    int buffers = 0;
+    int samples = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers) == 0 && buffers > 0 &&
+        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) == 0) {
+        m_multisamples = samples;
+    }
     SetVsync(options.vsync);
     m_fullscreen = options.fullscreen;
     m_startCounter = SDL_GetPerformanceCounter();

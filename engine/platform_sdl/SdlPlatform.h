@@ -6,8 +6,8 @@
 // SDL_VIDEODRIVER=offscreen (Mesa's software GL), which the screenshot tests use.
 
 #include <cstdint>
-#include <glm/glm.hpp>
 #include <functional>
+#include <glm/glm.hpp>
 #include <string>
 
 union SDL_Event;
@@ -37,6 +37,10 @@ struct SdlPlatformOptions {
     bool vsync = true;
     bool hidden = false;
     int depthBits = 24;
+    // Multisample anti-aliasing samples asked for (0: none, the default, so
+    // pictures are byte-exact); when the GL context refuses them the window
+    // opens without.
+    int multisamples = 0;
 };
 
 class SdlPlatform {
@@ -63,6 +67,8 @@ public:
     void Present();
 
     glm::ivec2 DrawableSize() const;
+    // The samples per pixel the window's framebuffer got (0 without multisampling).
+    int Multisamples() const { return m_multisamples; }
     glm::ivec2 WindowSize() const;
     // Drawable pixels per window point.
     float PixelScale() const;
@@ -94,6 +100,7 @@ private:
     bool m_resized = false;
     bool m_quit = false;
     bool m_fullscreen = false;
+    int m_multisamples = 0;
     std::int64_t m_finger = -1; // the finger that is the pointer, or -1
     bool m_mouseDown = false;
     std::uint64_t m_startCounter = 0;

@@ -14,6 +14,7 @@
 #include "game/presentation/camera/CameraController.h"
 #include "tests/render/OffscreenSupport.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -133,7 +134,17 @@ TEST_F(LevelFraming, EveryLevelFitsBetweenThePanelsInAllViewsAndShapes) {
                     const std::uint8_t sky[3] = {static_cast<std::uint8_t>(clear.r * 255.0f + 0.5f),
                                                  static_cast<std::uint8_t>(clear.g * 255.0f + 0.5f),
                                                  static_cast<std::uint8_t>(clear.b * 255.0f + 0.5f)};
-                    const FrameCheck check = Check(image, sky, view.LevelScreenArea());
+                    // The panels themselves: the free area's boxes less the room the
+                    // framing keeps around them (canvas units at the canvas' scale).
+                    Scripts::Camera::ScreenArea panels = view.LevelScreenArea();
+                    const float margin =
+                        Scripts::Camera::kFramingMargin * std::sqrt(static_cast<float>(shape.x) / 1080.0f *
+                                                                    static_cast<float>(shape.y) / 1920.0f);
+                    for (Scripts::Camera::ScreenBox& box : panels.panels) {
+                        box.min += margin;
+                        box.max -= margin;
+                    }
+                    const FrameCheck check = Check(image, sky, panels);
                     const std::string where = name + " view " + std::to_string(turn) + " at " +
                                               std::to_string(shape.x) + "x" + std::to_string(shape.y);
                     EXPECT_GT(check.levelPixels, 0) << where << " shows no level";

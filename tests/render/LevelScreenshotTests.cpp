@@ -4,9 +4,11 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/Image.h"
 #include "game/grid/GridObject.h"
+#include "game/grid/MechanismViews.h"
 #include "game/levels/format/LevelReader.h"
 #include "game/levels/play/LevelObject.h"
 #include "game/levels/play/MainGameController.h"
+#include "game/levels/play/SwipeRotateHandler.h"
 #include "game/main/GameView.h"
 #include "game/main/LevelPlayer.h"
 #include "tests/render/OffscreenSupport.h"
@@ -163,5 +165,40 @@ TEST_F(LevelScreenshot, TheTimePanelAndResetButtonShowAtTwoWindowSizes) {
                                                                    "x" + std::to_string(size.y) + ".png"),
                                      image);
         }
+    }
+}
+
+// The target's pointer stands on the top of its flag pole on the screen in
+// every turned view and after the window changes shape.
+TEST_F(LevelScreenshot, TheTargetPointerStandsOnItsPoleAfterATurnAndAResize) {
+    Scripts::Main::LevelPlayer player(FirstLevel(), DrawingOptions());
+    Scripts::Main::GameView view(player.Runtime());
+    view.SetScreenSize(kScreen);
+    ASSERT_TRUE(player.WaitUntilPlaying());
+    ASSERT_TRUE(player.Settle());
+    auto* target = Find(player, "TargetObject");
+    ASSERT_NE(target, nullptr);
+    auto* look = dynamic_cast<Scripts::GridObjects::Views::TargetView*>(target->GridObjectView());
+    ASSERT_NE(look, nullptr);
+    ASSERT_NE(look->m_pointerHandler, nullptr);
+    ASSERT_NE(look->m_flagAnimator, nullptr);
+    auto& controller = player.Runtime().Controller<Scripts::Controllers::MainGameController>();
+    auto* handler = controller.CurrentLevelObject()->SwipeHandler();
+    ASSERT_NE(handler, nullptr);
+    for (int turn = 0; turn < 4; ++turn) {
+        for (const glm::ivec2 size : {glm::ivec2{180, 320}, glm::ivec2{320, 180}}) {
+            view.SetScreenSize(size);
+            player.Platform().StepSeconds(0.1);
+            // The dressed pole is one unit high from the flag's foot.
+            const glm::vec3 poleTop = view.WorldToScreen(look->m_flagAnimator->GetTransform().Position() +
+                                                         glm::vec3(0.0f, 1.0f, 0.0f));
+            const glm::vec3 pointerTip = view.WorldToScreen(look->m_pointerHandler->Position());
+            EXPECT_NEAR(pointerTip.x, poleTop.x, 1.5f)
+                << "view " << turn << " at " << size.x << "x" << size.y;
+            EXPECT_NEAR(pointerTip.y, poleTop.y, 3.0f)
+                << "view " << turn << " at " << size.x << "x" << size.y;
+        }
+        handler->OnSwipe(Scripts::Enums::SwipeDirection::Left);
+        player.Platform().StepSeconds(1.0);
     }
 }

@@ -74,6 +74,24 @@ TEST_F(SdlPlatformTest, OpensAPortraitWindowWithAGlesContextOnTheOffscreenDriver
     EXPECT_NE(renderer.DeviceDescription().find("OpenGL ES"), std::string::npos);
 }
 
+// Multisampling is off unless asked for (byte-exact pictures); asked for, the
+// window opens either way, with the samples the context gave.
+TEST_F(SdlPlatformTest, MultisamplingIsOffByDefaultAndOpensWhenAskedFor) {
+    EXPECT_EQ(platform->Multisamples(), 0);
+    platform.reset();
+    SdlPlatformOptions options;
+    options.hidden = true;
+    options.vsync = false;
+    options.multisamples = 4;
+    platform = std::make_unique<SdlPlatform>(options);
+    EXPECT_TRUE(platform->Multisamples() == 0 || platform->Multisamples() >= 4) << platform->Multisamples();
+    EXPECT_EQ(platform->DrawableSize(), glm::ivec2(540, 960));
+    GlesRenderer renderer;
+    renderer.BeginFrame(platform->DrawableSize());
+    renderer.EndFrame();
+    EXPECT_EQ(renderer.CaptureScreen().width, 540);
+}
+
 TEST_F(SdlPlatformTest, MouseIsThePointerInPixelsFromTheBottomLeft) {
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
     EXPECT_TRUE(platform->PumpEvents(pointer));

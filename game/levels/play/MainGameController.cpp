@@ -16,6 +16,7 @@
 #include "game/levels/panels/LevelTimePanel.h"
 #include "game/levels/panels/MainGamePanel.h"
 #include "game/levels/play/LevelObject.h"
+#include "game/presentation/audio/AudioController.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/ui/UIController.h"
 
@@ -277,6 +278,10 @@ void MainGameController::CompleteLevel() {
     LogController->Log("Level Completed!", Engine::Color::Green());
     HideTimerPanel();
     StopRoutine(m_timerRoutine);
+    if (AudioController) {
+        // The success motif: a rising arpeggio into its chord.
+        AudioController->PlayGroupSound(Enums::SoundClass::LevelComplete, Enums::SoundType::Sfx);
+    }
     OnLevelCompleted.Invoke();
     if (DataController) {
         const auto& chapters = DataController->GameData().ChaptersList;

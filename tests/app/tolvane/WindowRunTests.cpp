@@ -1,9 +1,13 @@
 // The window runner as a player meets it: the developer's console button is
 // there only when asked for with --debug, and --size sets the window's shape.
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/WavFile.h"
 #include "engine/render/Image.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +103,52 @@ TEST_F(WindowRun, SizeSwitchShapesTheWindowAndTheHeadlessPictures) {
     for (const char* bad :
          {"--size 540", "--size 0x960", "--size 540x960x2", "--size 20000x100", "--size x"}) {
         RunAndCapture(bad, 105);
+    }
+}
+
+// The loudest moments of a run, in the sound file it writes: many pistons
+// struck at once, and a level's completion with its jingle. The master
+// limiter keeps every sample below full scale.
+TEST_F(WindowRun, TheLoudestMomentsStayBelowFullScale) {
+    struct Case {
+        const char* name;
+        const char* level;
+        std::string script;
+    };
+    // Every piston of a level with eight, struck within a few frames.
+    std::string burst = "until-state MainGameState\nwait 2\n";
+    for (const char* cell : {"0:0:5", "0:0:4", "2:2:1", "2:4:2", "0:3:4", "2:5:3", "2:2:2", "2:1:3"}) {
+        burst += std::string("tap-cell ") + cell + "\n";
+    }
+    burst += "wait 3\n";
+    const Case cases[] = {
+        {"many pistons", "2:7", burst},
+        {"completion", "0:0",
+         "until-state MainGameState\nwait 2\ntap-cell 0:1:0\nuntil-state LevelCompleteState\nwait 4\n"},
+    };
+    for (const Case& c : cases) {
+        const fs::path script = m_folder / "loud.txt";
+        const fs::path sound = m_folder / "loud.wav";
+        std::ofstream(script) << c.script;
+        const std::string command =
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
+            std::string(TOLVANE_GAME_EXECUTABLE) + "' --headless --level " + c.level + " --data-dir '" +
+            (m_folder / "save").string() + "' --script '" + script.string() + "' --audio-out '" +
+            sound.string() + "' >'" + (m_folder / "log").string() + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << c.name << ": " << command;
+        const auto clip = Tolvane::Engine::Audio::ReadWav(sound.string());
+        ASSERT_GT(clip->Frames(), 0u) << c.name;
+        int clipped = 0;
+        for (std::size_t i = 0; i < clip->Frames(); ++i) {
+            for (int ch = 0; ch < clip->Channels(); ++ch) {
+                clipped += std::fabs(clip->At(i, ch)) >= 0.9999f ? 1 : 0;
+            }
+        }
+        const float peak = clip->Peak();
+        std::printf("%s: peak %.2f dBFS\n", c.name, 20.0 * std::log10(std::max(peak, 1e-9f)));
+        EXPECT_EQ(clipped, 0) << c.name;
+        EXPECT_LT(peak, 1.0f) << c.name;
+        EXPECT_GT(peak, 0.05f) << c.name << " is heard at all";
     }
 }
 

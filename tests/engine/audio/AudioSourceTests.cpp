@@ -11,6 +11,8 @@ namespace {
 using namespace Testing;
 
 struct SourceFixture : ::testing::Test {
+    // The source's own mix is read at unity: full-scale test tones pass unlimited.
+    SourceFixture() { mixer.SetLimiterEnabled(false); }
     Mixer mixer;
     AudioSource source{mixer};
 };

@@ -3,7 +3,9 @@
 #include "engine/audio/Mixer.h"
 #include "tests/engine/audio/AudioTestUtil.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace Tolvane::Engine::Audio {
 namespace {
@@ -241,11 +243,38 @@ TEST_F(MixerFixture, CaptureSinkSeesEveryRenderedFrame) {
     EXPECT_NEAR(last, 0.25f, 1.0f / kPcm16Scale);
 }
 
-TEST_F(MixerFixture, OutputIsClippedToFullScale) {
-    PlayConstant(&effects, 0.9f);
-    effects.SetVolumeDb(12.0f);
-    const auto out = Render(mixer, 256);
-    EXPECT_EQ(out.back(), 1.0f);
+// Many loud sources at once: the master limiter holds the sum at its ceiling
+// (no sample reaches full scale), the tones keep their shape, and once the
+// loud part ends the level comes back to unity within a few release times.
+TEST_F(MixerFixture, TheLimiterKeepsLoudSumsBelowFullScaleAndReleases) {
+    std::vector<std::unique_ptr<AudioSource>> loud;
+    for (int i = 0; i < 8; ++i) {
+        loud.push_back(std::make_unique<AudioSource>(mixer));
+        loud.back()->PlayOneShot(SineClip(220.0f * static_cast<float>(i + 1), 0.5f, 0.9f), 1.0f);
+    }
+    const auto burst = Render(mixer, kSampleRate / 2);
+    float peak = 0.0f;
+    for (float sample : burst) {
+        peak = std::max(peak, std::fabs(sample));
+    }
+    EXPECT_LE(peak, Mixer::kLimiterCeiling + 1e-4f);
+    EXPECT_GT(peak, Mixer::kLimiterCeiling * 0.9f) << "the limiter turns down, not off";
+    loud.clear();
+    Render(mixer, static_cast<std::size_t>(kSampleRate * Mixer::kLimiterReleaseSeconds * 8.0f));
+    // A quiet signal afterwards passes at its own level.
+    PlayConstant(&music, 0.5f);
+    EXPECT_NEAR(LevelAfter(256), 0.5f, 2e-3f);
+}
+
+TEST_F(MixerFixture, FadeInRisesFromSilenceOverItsTime) {
+    PlayConstant(&music, 0.5f);
+    mixer.FadeIn(0.1f);
+    const auto out = Render(mixer, kSampleRate / 5);
+    EXPECT_LT(std::fabs(out[0]), 1e-3f);
+    // Half way through the fade: half the level.
+    EXPECT_NEAR(out[static_cast<std::size_t>(kSampleRate / 20) * 2], 0.25f, 5e-3f);
+    EXPECT_LT(MaxStep(out), 0.5f / (kSampleRate * 0.1f) + 1e-4f);
+    EXPECT_NEAR(out.back(), 0.5f, 1e-3f);
 }
 
 TEST(MixerDeterminism, SameCallsRenderTheSameSamples) {
