@@ -2,15 +2,14 @@
 // game. It waits until the level has appeared and its timer runs, then applies
 // each tap once everything has settled, and runs until settled again.
 
-#include <iostream>
-#include <memory>
-
-#include <nlohmann/json.hpp>
-
 #include "app/tolvane-levels/Commands.h"
 #include "engine/core/EnumInfo.h"
 #include "game/levels/format/LevelReader.h"
 #include "game/main/LevelPlayer.h"
+
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
 
 namespace Tolvane::LevelTools {
 
@@ -34,7 +33,8 @@ int RunPlay(const PlayArguments& arguments) {
     if (!arguments.Taps.empty()) {
         auto parsed = Scripts::Levels::ParseTapList(arguments.Taps);
         if (!parsed) {
-            std::cerr << "error: --taps expects L:R:C entries separated by commas, got \"" << arguments.Taps << "\"\n";
+            std::cerr << "error: --taps expects L:R:C entries separated by commas, got \"" << arguments.Taps
+                      << "\"\n";
             return 1;
         }
         taps = *parsed;
@@ -75,11 +75,11 @@ int RunPlay(const PlayArguments& arguments) {
         std::cout << out.dump() << "\n";
     } else {
         for (const auto& entry : played) {
-            std::cout << entry["tap"].get<std::string>() << (entry["applied"].get<bool>() ? "" : " (not applied)")
-                      << "\n";
+            std::cout << entry["tap"].get<std::string>()
+                      << (entry["applied"].get<bool>() ? "" : " (not applied)") << "\n";
         }
-        std::cout << (player.IsComplete() ? "complete" : "not complete") << ": " << player.CompletedTargets() << " of "
-                  << player.Targets() << " targets\n";
+        std::cout << (player.IsComplete() ? "complete" : "not complete") << ": " << player.CompletedTargets()
+                  << " of " << player.Targets() << " targets\n";
     }
     if (!settled) {
         std::cerr << "error: " << arguments.File << ": the level did not settle after a tap\n";
@@ -91,7 +91,8 @@ int RunPlay(const PlayArguments& arguments) {
 } // namespace
 
 void AddPlayCommand(CLI::App& app, CommandContext& context) {
-    CLI::App* command = app.add_subcommand("play", "Play a level in the real headless game with a tap sequence");
+    CLI::App* command =
+        app.add_subcommand("play", "Play a level in the real headless game with a tap sequence");
     auto arguments = std::make_shared<PlayArguments>();
     command->add_option("file", arguments->File, "Level file")->required();
     command->add_option("--taps", arguments->Taps, "Taps as L:R:C, separated by commas");

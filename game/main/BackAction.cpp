@@ -1,7 +1,5 @@
 #include "game/main/BackAction.h"
 
-#include <utility>
-
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/frame/StateController.h"
@@ -9,6 +7,8 @@
 #include "game/ui/UIName.h"
 #include "game/ui/menu/MenuPanel.h"
 #include "game/ui/panels/SharedPanels.h"
+
+#include <utility>
 
 namespace Tolvane::Scripts::Main {
 
@@ -80,7 +80,8 @@ void BackAction::AskToQuit(std::function<void()> onStay) {
             button->onClick.Subscribe([this] { m_quitRequested = true; });
         } else if (element->m_name == "ConfirmationPanel/noButton") {
             button->onClick.Subscribe([this] {
-                m_runtime.Controller<Controllers::UIController>().HidePanel<UI::Panels::ConfirmationPanel>(true);
+                m_runtime.Controller<Controllers::UIController>().HidePanel<UI::Panels::ConfirmationPanel>(
+                    true);
                 if (auto stay = std::exchange(m_onStay, nullptr)) {
                     stay();
                 }

@@ -1,9 +1,9 @@
 // What the back key (Esc on the desktop, back on a phone) does on each screen.
 #pragma once
 
-#include <functional>
-
 #include "game/main/GameRuntime.h"
+
+#include <functional>
 
 namespace Tolvane::Scripts::Main {
 
@@ -24,7 +24,6 @@ public:
     void AskToQuit(std::function<void()> onStay = nullptr);
 
 private:
-
     GameRuntime& m_runtime;
     std::function<void()> m_onStay;
     bool m_quitRequested = false;

@@ -2,12 +2,16 @@
 
 #include "content/audio/GameMixer.h"
 #include "content/audio/SoundBank.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/TouchInput.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/services/Clock.h"
 #include "engine/services/LocalNotifications.h"
 #include "engine/tween/SceneTweens.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/UISystem.h"
+#include "game/chests/ChestsConfig.h"
 #include "game/data/DataController.h"
 #include "game/data/GameDataRules.h"
 #include "game/economy/connection/ConnectionController.h"
@@ -17,61 +21,56 @@
 #include "game/economy/notifications/NotificationsConfig.h"
 #include "game/economy/notifications/PopUpConfig.h"
 #include "game/economy/notifications/PushNotificationsController.h"
-#include "game/chests/ChestsConfig.h"
 #include "game/economy/resources/ResourceController.h"
 #include "game/economy/resources/ResourceInfoConfig.h"
 #include "game/economy/resources/ResourceTemplates.h"
 #include "game/economy/shop/RewardsConfig.h"
 #include "game/economy/shop/ShopTemplates.h"
-#include "game/ui/menu/Buttons.h"
-#include "game/ui/menu/MenuConfig.h"
-#include "game/ui/settings/SettingsPanel.h"
-#include "game/ui/settings/SettingsTemplates.h"
-#include "game/ui/menu/MenuController.h"
-#include "game/ui/menu/MenuTemplates.h"
+#include "game/frame/GameConfig.h"
+#include "game/frame/GameInstaller.h"
+#include "game/frame/LogController.h"
+#include "game/frame/StateController.h"
+#include "game/frame/UtilityConfig.h"
+#include "game/frame/startup/StartupPanelTemplates.h"
+#include "game/frame/startup/StartupPanels.h"
+#include "game/frame/states/GameStates.h"
+#include "game/frame/states/StateGraph.h"
+#include "game/grid/GridObjectTemplates.h"
+#include "game/grid/Mechanisms.h"
+#include "game/grid/PlacementGridController.h"
+#include "game/input/InputController.h"
 #include "game/levels/catalog/LevelsConfig.h"
+#include "game/levels/decoration/Decorations.h"
+#include "game/levels/decoration/DecorationsConfig.h"
+#include "game/levels/format/Catalogue.h"
+#include "game/levels/panels/LevelPanelTemplates.h"
+#include "game/levels/panels/LevelTimePanel.h"
+#include "game/levels/panels/MainGamePanel.h"
+#include "game/levels/play/LevelBuilder.h"
+#include "game/levels/play/MainGameController.h"
+#include "game/levels/play/SwipeRotateHandler.h"
+#include "game/main/BackAction.h"
+#include "game/presentation/audio/AudioController.h"
 #include "game/presentation/audio/AudioDatabase.h"
 #include "game/presentation/audio/AudioSetup.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/camera/CameraPlacements.h"
 #include "game/presentation/camera/IngameObjectsController.h"
+#include "game/presentation/grid/GridPresenter.h"
 #include "game/presentation/haptics/HapticsConfig.h"
 #include "game/presentation/haptics/HapticsController.h"
-#include "game/grid/GridObjectTemplates.h"
-#include "game/grid/Mechanisms.h"
-#include "game/grid/PlacementGridController.h"
-#include "game/input/InputController.h"
-#include "game/levels/decoration/Decorations.h"
-#include "game/levels/decoration/DecorationsConfig.h"
-#include "game/levels/format/Catalogue.h"
-#include "game/levels/play/LevelBuilder.h"
-#include "game/levels/play/MainGameController.h"
-#include "game/levels/play/SwipeRotateHandler.h"
-#include "engine/assets/AssetStore.h"
-#include "engine/ui/UISystem.h"
-#include "game/levels/panels/LevelPanelTemplates.h"
-#include "game/levels/panels/LevelTimePanel.h"
-#include "game/levels/panels/MainGamePanel.h"
 #include "game/presentation/looks/GridLooks.h"
+#include "game/presentation/particles/ParticlesController.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UISetup.h"
 #include "game/ui/assets/AssetDatabase.h"
+#include "game/ui/menu/Buttons.h"
+#include "game/ui/menu/MenuConfig.h"
+#include "game/ui/menu/MenuController.h"
+#include "game/ui/menu/MenuTemplates.h"
+#include "game/ui/settings/SettingsPanel.h"
+#include "game/ui/settings/SettingsTemplates.h"
 #include "game/ui/templates/SharedPanelTemplates.h"
-#include "game/presentation/grid/GridPresenter.h"
-#include "game/presentation/particles/ParticlesController.h"
-#include "game/frame/GameConfig.h"
-#include "game/frame/GameInstaller.h"
-#include "game/frame/LogController.h"
-#include "game/frame/UtilityConfig.h"
-#include "game/presentation/audio/AudioController.h"
-#include "engine/render/RenderSettings.h"
-#include "game/frame/StateController.h"
-#include "game/main/BackAction.h"
-#include "game/main/BackAction.h"
-#include "game/frame/startup/StartupPanelTemplates.h"
-#include "game/frame/startup/StartupPanels.h"
-#include "game/frame/states/GameStates.h"
-#include "game/frame/states/StateGraph.h"
 
 namespace Tolvane::Scripts::Main {
 
@@ -159,7 +158,8 @@ GameRuntime::GameRuntime(GameOptions options)
         m_looks = std::make_unique<Presentation::GridLooks>();
         // The elevator's pull-up platform is made at run time; dress it as it is built.
         auto pullup = m_utilityConfig->PullupObject;
-        m_utilityConfig->PullupObject = [this, pullup](Engine::SceneObject& root, Engine::Container& container) {
+        m_utilityConfig->PullupObject = [this, pullup](Engine::SceneObject& root,
+                                                       Engine::Container& container) {
             pullup(root, container);
             m_looks->Dress(root, "PullupObject");
         };
@@ -170,7 +170,8 @@ GameRuntime::GameRuntime(GameOptions options)
 
 void GameRuntime::StartMusic() {
     // Looping, so it stays until stopped; the same call the loading screen makes.
-    m_audioController->Play(Enums::SoundClass::Music, Enums::SoundType::Music, {}, 1.0f, true, 0.0f, 10.0f, true);
+    m_audioController->Play(Enums::SoundClass::Music, Enums::SoundType::Music, {}, 1.0f, true, 0.0f, 10.0f,
+                            true);
 }
 
 void GameRuntime::StartSoundGeneration() {
@@ -262,10 +263,11 @@ std::pair<int, int> GameRuntime::LevelAfter(int chapter, int level) const {
 
 void GameRuntime::LoadCatalogue() {
     const auto catalogue = Levels::ReadCatalogueFile(m_options.contentDir / "levels" / "catalogue.json");
-    Levels::FillLevelsConfig(*m_levelsConfig, catalogue,
-                             [this](Engine::SceneObject& root, std::string_view kind) { DressObject(root, kind); });
-    Economy::ApplyConnectionSettings(Economy::ReadConnectionSettings(m_options.contentDir / "connection.json"),
-                                     *m_connectionController);
+    Levels::FillLevelsConfig(
+        *m_levelsConfig, catalogue,
+        [this](Engine::SceneObject& root, std::string_view kind) { DressObject(root, kind); });
+    Economy::ApplyConnectionSettings(
+        Economy::ReadConnectionSettings(m_options.contentDir / "connection.json"), *m_connectionController);
 }
 
 // The real camera and one virtual camera per camera place, as authored in
@@ -289,7 +291,8 @@ void GameRuntime::SetUpAudio() {
         if (!m_options.soundCacheDir.empty()) {
             bankOptions.cacheFolder = m_options.soundCacheDir / "sounds";
         }
-        m_soundBank = std::make_unique<Content::Audio::SoundBank>(Content::Audio::SoundBank::Prepare(bankOptions));
+        m_soundBank =
+            std::make_unique<Content::Audio::SoundBank>(Content::Audio::SoundBank::Prepare(bankOptions));
         Audio::FillAudioDatabases(*m_soundBank, single, groups);
     }
     m_utilityConfig->AudioEntity = Audio::AudioEntityTemplate(m_audio->GetMixer());
@@ -327,19 +330,20 @@ void GameRuntime::Boot() {
     m_container->InjectScene();
     UI::SetUpCanvases(*m_scene, *m_uiController);
     // A broken pot's emeralds fly to the resource bar; with no bar on screen (as in a level) none fly.
-    Controller<Controllers::GridPresenter>().OnEmeraldsThrown.Subscribe(this, [this](Engine::Vector2 start,
-                                                                                     int emeralds) {
-        Controller<Controllers::ResourceController>().EmitRewardParticles(
-            Enums::ResourceType::Emerald, start, emeralds,
-            Controller<Configs::RewardsConfig>().MaxVisualResourceParticles());
-    });
+    Controller<Controllers::GridPresenter>().OnEmeraldsThrown.Subscribe(
+        this, [this](Engine::Vector2 start, int emeralds) {
+            Controller<Controllers::ResourceController>().EmitRewardParticles(
+                Enums::ResourceType::Emerald, start, emeralds,
+                Controller<Configs::RewardsConfig>().MaxVisualResourceParticles());
+        });
     // A save that fails is told to the player as it happens (the game keeps the
     // progress and tries again on the next change and at exit).
     auto& data = Controller<Controllers::Data::DataController>();
     data.OnSaveFailed.Subscribe(this, [this, &data](const std::string&) {
         const std::string notice = data.TakeSaveFailureNotice();
         if (!notice.empty()) {
-            Controller<Controllers::NotificationController>().ShowNotification(notice, UI::ReadingLifetime(notice));
+            Controller<Controllers::NotificationController>().ShowNotification(notice,
+                                                                               UI::ReadingLifetime(notice));
         }
     });
     if (m_bootstrap != nullptr) {
@@ -392,37 +396,38 @@ void GameRuntime::ShowLevelPanels() {
 // those screens will make.
 void GameRuntime::SetUpContinuePlay() {
     auto& tweens = m_scene->Service<Engine::Tweening::TweenEngine>();
-    m_stateController->OnStateEntered.Subscribe(this, [this, &tweens](const std::string& from, const std::string& to) {
-        if (to == "PlayAwaitState" && from == "MainGameState") {
-            // The player left a level: with no map to choose from, ask whether to
-            // leave the game, else go on with the next level.
-            m_back->AskToQuit([this] {
-                if (m_stateController->EnteredState() == "PlayAwaitState") {
-                    const auto [chapter, level] = NextLevelToPlay();
-                    StartLevel(chapter, level);
-                }
-            });
-        } else if (to == "PlayAwaitState") {
-            tweens.DelayedCall(0.2f, [this] {
-                if (m_stateController->EnteredState() == "PlayAwaitState") {
-                    const auto [chapter, level] = NextLevelToPlay();
-                    StartLevel(chapter, level);
-                }
-            });
-        } else if (to == "LevelCompleteState") {
-            tweens.DelayedCall(1.5f, [this] {
-                if (m_stateController->EnteredState() != "LevelCompleteState") {
-                    return;
-                }
-                auto& controller = Controller<Controllers::MainGameController>();
-                const auto [chapter, level] = LevelAfter(controller.ChapterNum(), controller.LevelNum());
-                controller.DestroyLevelImmediately();
-                // The old level is freed at the end of this frame; build the next one after it.
-                m_scene->Service<Engine::Tweening::TweenEngine>().DelayedCall(
-                    0.0f, [this, chapter, level] { StartLevel(chapter, level); });
-            });
-        }
-    });
+    m_stateController->OnStateEntered.Subscribe(
+        this, [this, &tweens](const std::string& from, const std::string& to) {
+            if (to == "PlayAwaitState" && from == "MainGameState") {
+                // The player left a level: with no map to choose from, ask whether to
+                // leave the game, else go on with the next level.
+                m_back->AskToQuit([this] {
+                    if (m_stateController->EnteredState() == "PlayAwaitState") {
+                        const auto [chapter, level] = NextLevelToPlay();
+                        StartLevel(chapter, level);
+                    }
+                });
+            } else if (to == "PlayAwaitState") {
+                tweens.DelayedCall(0.2f, [this] {
+                    if (m_stateController->EnteredState() == "PlayAwaitState") {
+                        const auto [chapter, level] = NextLevelToPlay();
+                        StartLevel(chapter, level);
+                    }
+                });
+            } else if (to == "LevelCompleteState") {
+                tweens.DelayedCall(1.5f, [this] {
+                    if (m_stateController->EnteredState() != "LevelCompleteState") {
+                        return;
+                    }
+                    auto& controller = Controller<Controllers::MainGameController>();
+                    const auto [chapter, level] = LevelAfter(controller.ChapterNum(), controller.LevelNum());
+                    controller.DestroyLevelImmediately();
+                    // The old level is freed at the end of this frame; build the next one after it.
+                    m_scene->Service<Engine::Tweening::TweenEngine>().DelayedCall(
+                        0.0f, [this, chapter, level] { StartLevel(chapter, level); });
+                });
+            }
+        });
 }
 
 } // namespace Tolvane::Scripts::Main

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "engine/core/Logger.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Logger.h"
-#include "engine/core/Scene.h"
-#include "engine/di/Container.h"
 
 namespace Tolvane::Scripts {
 class GameInstaller;

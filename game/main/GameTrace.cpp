@@ -1,16 +1,16 @@
 #include "game/main/GameTrace.h"
 
-#include <cmath>
-
 #include "engine/core/EnumInfo.h"
 #include "engine/di/SignalBus.h"
-#include "game/frame/Signals.h"
 #include "game/data/DataController.h"
 #include "game/economy/notifications/NotificationController.h"
+#include "game/frame/Signals.h"
 #include "game/frame/StateController.h"
 #include "game/frame/states/GameStates.h"
 #include "game/presentation/audio/AudioController.h"
 #include "game/ui/UIController.h"
+
+#include <cmath>
 
 namespace Tolvane::Scripts::Main {
 

@@ -1,13 +1,12 @@
 // A JSON-lines record of what a run did: states, panels, pop-ups, saves, rewards.
 #pragma once
 
+#include "game/main/GameRuntime.h"
+
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
-
-#include <nlohmann/json.hpp>
-
-#include "game/main/GameRuntime.h"
 
 namespace Tolvane::Scripts::Main {
 

@@ -1,10 +1,5 @@
 #include "game/main/LevelPlayer.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <cmath>
-
 #include "engine/core/Logger.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/grid/GridCell.h"
@@ -19,6 +14,10 @@
 #include "game/levels/play/LevelObject.h"
 #include "game/levels/play/MainGameController.h"
 
+#include <atomic>
+#include <cmath>
+#include <unistd.h>
+
 namespace Tolvane::Scripts::Main {
 
 using Scripts::Controllers::MainGameController;
@@ -31,8 +30,9 @@ GameOptions PlayerOptions(GameOptions options = {}) {
     // A save in a folder of its own (per process and player), so tool runs never
     // touch the player's game nor each other's.
     static std::atomic<int> counter{0};
-    options.dataDir = std::filesystem::temp_directory_path() /
-                      ("tolvane-level-player-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    options.dataDir =
+        std::filesystem::temp_directory_path() /
+        ("tolvane-level-player-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     options.fixedClockTicks = 638'000'000'000'000'000LL;
     return options;
 }
@@ -131,7 +131,8 @@ bool TapCell(GameRuntime& runtime, const Scripts::Levels::TapPosition& tap) {
     }
     for (Scripts::GridObjects::GridObject* object : cell->GridObjectsList()) {
         const auto* kind = Scripts::Levels::FindKind(object->ClassName());
-        if (kind == nullptr || !Scripts::Levels::IsTappable(kind->Category) || !object->GetObject().ActiveInHierarchy()) {
+        if (kind == nullptr || !Scripts::Levels::IsTappable(kind->Category) ||
+            !object->GetObject().ActiveInHierarchy()) {
             continue;
         }
         object->HandleTap();
@@ -140,7 +141,9 @@ bool TapCell(GameRuntime& runtime, const Scripts::Levels::TapPosition& tap) {
     return false;
 }
 
-bool LevelPlayer::Tap(const Scripts::Levels::TapPosition& tap) { return TapCell(*m_runtime, tap); }
+bool LevelPlayer::Tap(const Scripts::Levels::TapPosition& tap) {
+    return TapCell(*m_runtime, tap);
+}
 
 int LevelPlayer::CompletedTargets() const {
     auto& controller = m_runtime->Controller<MainGameController>();
@@ -167,8 +170,8 @@ std::vector<SettledObject> LevelPlayer::Objects() const {
                     continue;
                 }
                 for (Scripts::GridObjects::GridObject* object : cell->GridObjectsList()) {
-                    objects.push_back({object->ClassName(), platform->PlatformIndex, row, column, object->ObjectSide,
-                                       object->GetObject().ActiveSelf()});
+                    objects.push_back({object->ClassName(), platform->PlatformIndex, row, column,
+                                       object->ObjectSide, object->GetObject().ActiveSelf()});
                 }
             }
         }

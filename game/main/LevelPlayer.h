@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "game/frame/Enums.h"
 #include "game/levels/format/LevelDefinition.h"
 #include "game/levels/format/SettledObject.h"
 #include "game/main/GameRuntime.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Tolvane::Engine {
 class HeadlessPlatform;

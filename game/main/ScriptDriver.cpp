@@ -1,9 +1,5 @@
 #include "game/main/ScriptDriver.h"
 
-#include <algorithm>
-#include <cmath>
-#include <sstream>
-
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -13,6 +9,10 @@
 #include "game/main/GameTrace.h"
 #include "game/main/LevelPlayer.h"
 #include "game/ui/UIName.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 
 namespace Tolvane::Scripts::Main {
 
@@ -35,12 +35,13 @@ bool IsWithin(const Engine::SceneObject* object, const Engine::SceneObject& ance
 
 } // namespace
 
-ScriptDriver::ScriptDriver(GameRuntime& runtime, Engine::HeadlessPlatform& platform, Engine::Vector2 screenSize,
-                           ScreenshotWriter screenshot, GameTrace* trace)
+ScriptDriver::ScriptDriver(GameRuntime& runtime, Engine::HeadlessPlatform& platform,
+                           Engine::Vector2 screenSize, ScreenshotWriter screenshot, GameTrace* trace)
     : m_runtime(runtime), m_platform(platform), m_screenSize(screenSize), m_screenshot(std::move(screenshot)),
       m_trace(trace) {}
 
-int ScriptDriver::Run(std::istream& script, const std::string& scriptName, std::ostream& out, std::ostream& err) {
+int ScriptDriver::Run(std::istream& script, const std::string& scriptName, std::ostream& out,
+                      std::ostream& err) {
     std::string line;
     int number = 0;
     while (std::getline(script, line)) {
@@ -98,10 +99,9 @@ void ScriptDriver::RunLine(const std::string& command, std::istringstream& args,
         }
         auto entered = [states, &name] { return states->EnteredState() == name; };
         if (!entered() && !m_platform.StepUntil(entered, std::clamp(timeout, 0.0, kLongestWait))) {
-            throw StepError{"state " + name + " not reached within " + std::to_string(timeout) +
-                            " s (the game is in " +
-                            (states->EnteredState().empty() ? std::string("no state") : states->EnteredState()) +
-                            ")"};
+            throw StepError{
+                "state " + name + " not reached within " + std::to_string(timeout) + " s (the game is in " +
+                (states->EnteredState().empty() ? std::string("no state") : states->EnteredState()) + ")"};
         }
     } else if (command == "click") {
         std::string name;
@@ -174,7 +174,8 @@ Engine::Vector2 ScriptDriver::ClickPoint(const std::string& name) {
     }
     Engine::UI::Graphic* hit = ui->Raycast(centre);
     if (hit == nullptr || !IsWithin(&hit->GetObject(), object)) {
-        throw StepError{name + " is covered by " + (hit != nullptr ? hit->GetObject().Name() : std::string("nothing"))};
+        throw StepError{name + " is covered by " +
+                        (hit != nullptr ? hit->GetObject().Name() : std::string("nothing"))};
     }
     return centre;
 }

@@ -1,15 +1,15 @@
 // Drives a whole game from a text script: waits, state checks, clicks, taps, swipes, screenshots.
 #pragma once
 
+#include "engine/core/MathTypes.h"
+#include "game/main/BackAction.h"
+#include "game/main/GameRuntime.h"
+
 #include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "engine/core/MathTypes.h"
-#include "game/main/BackAction.h"
-#include "game/main/GameRuntime.h"
 
 namespace Tolvane::Engine {
 class HeadlessPlatform;

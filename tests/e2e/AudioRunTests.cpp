@@ -46,8 +46,8 @@ struct SoundRun {
         options.fixedClockTicks = 638'000'000'000'000'000LL;
         runtime = std::make_unique<Scripts::Main::GameRuntime>(options);
         runtime->Logger().SetEcho(false);
-        Scripts::Levels::FillLevelsConfigWithLevel(runtime->Levels(),
-                                                   Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
+        Scripts::Levels::FillLevelsConfigWithLevel(
+            runtime->Levels(), Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
         runtime->Boot();
         platform = std::make_unique<Engine::HeadlessPlatform>(runtime->Scene());
     }

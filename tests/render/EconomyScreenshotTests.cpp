@@ -56,8 +56,8 @@ protected:
         headless = std::make_unique<Engine::HeadlessPlatform>(runtime->Scene());
         view = std::make_unique<Scripts::Main::GameView>(*runtime);
         view->SetScreenSize(platform->DrawableSize());
-        driver =
-            std::make_unique<Scripts::Main::ScriptDriver>(*runtime, *headless, Engine::Vector2{540, 960}, nullptr);
+        driver = std::make_unique<Scripts::Main::ScriptDriver>(*runtime, *headless, Engine::Vector2{540, 960},
+                                                               nullptr);
         Run("until-state PlayAwaitState 20\nwait 2\n");
     }
     void TearDown() override {

@@ -70,9 +70,10 @@ protected:
 TEST_F(NotificationScreenshot, TheHintButtonsPopUpIsDrawnLegiblyAboveTheButtons) {
     Scripts::Main::GameOptions options;
     options.looks = true;
-    Scripts::Main::LevelPlayer player(Scripts::Levels::ReadLevelFile(std::filesystem::path(TOLVANE_CONTENT_DIR) /
-                                                            "levels" / "c1" / "l01.json"),
-                             options);
+    Scripts::Main::LevelPlayer player(
+        Scripts::Levels::ReadLevelFile(std::filesystem::path(TOLVANE_CONTENT_DIR) / "levels" / "c1" /
+                                       "l01.json"),
+        options);
     player.Runtime().ShowLevelPanels();
     Scripts::Main::GameView view(player.Runtime());
     view.SetScreenSize(platform->DrawableSize());

@@ -28,9 +28,9 @@ void LevelObject::Awake() {
         return;
     }
     const float half = static_cast<float>(PlatformsObjectsList().front()->PlatformSize) * 0.5f;
-    Engine::SceneObject& handler =
-        Container->Instantiate("SwipeRotateHandler", UtilityConfig->SwipeRotateHandler, Engine::Vector3(half, 0.0f, half),
-                               Engine::Quaternion(1, 0, 0, 0), &GetObject());
+    Engine::SceneObject& handler = Container->Instantiate(
+        "SwipeRotateHandler", UtilityConfig->SwipeRotateHandler, Engine::Vector3(half, 0.0f, half),
+        Engine::Quaternion(1, 0, 0, 0), &GetObject());
     m_swipeHandler = handler.GetComponent<SwipeRotateHandler>();
 }
 

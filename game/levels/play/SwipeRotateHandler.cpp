@@ -7,7 +7,9 @@
 
 namespace Tolvane::Scripts {
 
-void SwipeRotateHandler::Build(Engine::SceneObject& root, Engine::Container&) { root.AddComponent<SwipeRotateHandler>(); }
+void SwipeRotateHandler::Build(Engine::SceneObject& root, Engine::Container&) {
+    root.AddComponent<SwipeRotateHandler>();
+}
 
 void SwipeRotateHandler::Awake() {
     if (CameraController) {
@@ -29,7 +31,8 @@ void SwipeRotateHandler::OnDestroy() {
 }
 
 void SwipeRotateHandler::OnSwipe(Enums::SwipeDirection direction) {
-    if ((direction != Enums::SwipeDirection::Left && direction != Enums::SwipeDirection::Right) || m_isRotating) {
+    if ((direction != Enums::SwipeDirection::Left && direction != Enums::SwipeDirection::Right) ||
+        m_isRotating) {
         return;
     }
     m_isRotating = true;

@@ -16,7 +16,6 @@
 #include "game/presentation/particles/ParticleSystem.h"
 #include "game/presentation/particles/ParticleTemplates.h"
 #include "game/presentation/particles/ParticlesController.h"
-#include "game/presentation/particles/ParticlesController.h"
 
 namespace Tolvane::Scripts::Controllers {
 
