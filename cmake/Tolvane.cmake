@@ -31,6 +31,11 @@ endfunction()
 function(tolvane_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # A test program compiles as one unit: its files share the test framework's
+  # and the game's headers, which otherwise dominate the build. Fixtures in
+  # anonymous namespaces are then seen from an included file, which is fine here.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   target_link_libraries(${name} PRIVATE tolvane_options GTest::gtest GTest::gtest_main ${ARG_DEPS})
   include(GoogleTest)
   set(props TIMEOUT 600)

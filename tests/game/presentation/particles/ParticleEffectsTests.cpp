@@ -12,14 +12,12 @@
 #include "game/presentation/particles/ParticleTemplates.h"
 #include "game/presentation/particles/ParticlesController.h"
 #include "game/ui/assets/AssetDatabase.h"
+#include "tests/game/presentation/particles/UntemplatedParticles.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace Tolvane::Scripts {
-
-// An effect class nobody made a template for.
-class SmokeParticles : public Particles::BaseParticles {};
 
 namespace {
 

@@ -5,13 +5,11 @@
 #include "game/presentation/particles/ParticleSystem.h"
 #include "game/presentation/particles/ParticlesController.h"
 #include "tests/game/grid/GridFixture.h"
+#include "tests/game/presentation/particles/UntemplatedParticles.h"
 
 #include <gtest/gtest.h>
 
 namespace Tolvane::Scripts {
-
-// An effect class nobody made a template for.
-class SmokeParticles : public Particles::BaseParticles {};
 
 namespace {
 
