@@ -195,8 +195,8 @@ void BuildRewardCard(SceneObject& page, Enums::RewardPlacement placement,
     out = &reward;
 }
 
-void BuildChestCard(SceneObject& page, Enums::ChestType type, int price, const std::string& title,
-                    const std::string& subtitle, float y) {
+ChestBuyButton& BuildChestCard(SceneObject& page, Enums::ChestType type, int price, const std::string& title,
+                               const std::string& subtitle, float y) {
     const std::string key = Engine::EnumName(type);
     SceneObject& card = MakeCard(page, "Chest" + key, y, 520);
     SceneObject& well = B::Child(card, "Well");
@@ -244,6 +244,33 @@ void BuildChestCard(SceneObject& page, Enums::ChestType type, int price, const s
     chest.m_buyButtonRect = buy.GetObject().GetComponent<Engine::UI::RectTransform>();
     chest.m_resourceCounter = &counter;
     chest.m_buttonText = buy.m_buttonText.Get();
+    return chest;
+}
+
+// The shopkeeper's corner under the free rewards: his portrait standing on a
+// plank shelf, and a greeting in a speech bubble beside him.
+void BuildTraderCorner(SceneObject& page, Panels::ShopPanel& panel) {
+    SceneObject& corner = B::Child(page, "TraderCorner");
+    B::Place(corner, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -890}, {940, 470});
+    SceneObject& shelf = B::Child(corner, "Shelf");
+    B::Place(shelf, {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 56});
+    Simple(shelf, Art::WoodButton()).SetType(Image::Type::Sliced);
+    shelf.AddComponent<Engine::UI::Shadow>().SetEffectColor({0, 0, 0, 0.35f});
+
+    SceneObject& portrait = B::Child(corner, "Trader");
+    B::Place(portrait, {0, 0}, {0, 0}, {0, 0}, {0, 36}, {440, 440});
+    auto& picture = portrait.AddComponent<Engine::UI::RawImage>();
+    picture.SetRaycastTarget(false);
+    panel.m_traderImage = &picture;
+
+    SceneObject& bubble = B::Child(corner, "Greeting");
+    B::Place(bubble, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-10, 40}, {500, 250});
+    Simple(bubble, Card()).SetType(Image::Type::Sliced);
+    bubble.AddComponent<Engine::UI::Shadow>().SetEffectColor({0, 0, 0, 0.3f});
+    auto& greeting =
+        Label(bubble, "Text", "Welcome, friend! Fresh gifts on the house, chests for a few emeralds.", 40,
+              TextAnchor::MiddleCenter, {0, 0}, {1, 1}, {0, 0}, {-60, -40});
+    greeting.SetWrap(true);
 }
 
 void BuildShopPanel(SceneObject& root, Engine::Container&) {
@@ -291,10 +318,13 @@ void BuildShopPanel(SceneObject& root, Engine::Container&) {
                     Enums::NotificationPlacement::ShopChestsBasic, "ChestBasic", "Oak Chest",
                     "Free every 8 hours", -460, chests);
     panel.m_freeEmeraldsButton = emeralds;
-    BuildChestCard(panel.m_pagesList[1]->GetObject(), Enums::ChestType::Basic, 50, "Oak Chest",
-                   "One block of the workshop: mostly common, now and then rare.", -20);
-    BuildChestCard(panel.m_pagesList[1]->GetObject(), Enums::ChestType::Golden, 150, "Golden Chest",
-                   "Far better odds of epic and legendary blocks.", -570);
+    panel.m_rewardButtons = {emeralds, chests};
+    BuildTraderCorner(panel.m_pagesList[0]->GetObject(), panel);
+    panel.m_chestBuyButtons = {
+        &BuildChestCard(panel.m_pagesList[1]->GetObject(), Enums::ChestType::Basic, 50, "Oak Chest",
+                        "One block of the workshop: mostly common, now and then rare.", -20),
+        &BuildChestCard(panel.m_pagesList[1]->GetObject(), Enums::ChestType::Golden, 150, "Golden Chest",
+                        "Far better odds of epic and legendary blocks.", -570)};
     panel.m_pagesRow = &rowRect;
 
     // The pager: a dot per page and the bar between them.

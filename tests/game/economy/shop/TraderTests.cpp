@@ -1,5 +1,8 @@
 #include "engine/anim/Animator.h"
+#include "engine/camera/CameraRig.h"
+#include "engine/scene_render/MeshRenderer.h"
 #include "game/economy/shop/Trader.h"
+#include "game/presentation/camera/CameraLayers.h"
 #include "tests/game/ui/GameUiFixture.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +42,66 @@ TEST_F(TraderTest, RunningStepsTwiceACycleAndIdleIsQuiet) {
     const int steps = trader->StepsHeard();
     StepSeconds(1.0f, 0.02f);
     EXPECT_EQ(trader->StepsHeard(), steps) << "back to idle, no more steps";
+}
+
+TEST_F(TraderTest, ARunIsAShortDashThatEndsInIdleByItself) {
+    auto* animator = root->GetComponent<Engine::Anim::Animator>();
+    EXPECT_EQ(animator->CurrentNodeName(), "Idle");
+    trader->PlayRunAnimation();
+    StepSeconds(1.5f, 0.02f);
+    EXPECT_EQ(animator->CurrentNodeName(), "Run");
+    StepSeconds(1.0f, 0.02f);
+    EXPECT_EQ(animator->CurrentNodeName(), "Idle") << "four strides, then he stands";
+}
+
+TEST_F(TraderTest, EveryPartIsPaintedAndOnlyHisOwnCameraSeesHim) {
+    const char* const parts[] = {"Figure/LegLeft",      "Figure/LegRight",      "Figure/Body",
+                                 "Figure/Body/Head",    "Figure/Body/Head/Hat", "Figure/Body/ArmLeft",
+                                 "Figure/Body/ArmRight"};
+    for (const char* path : parts) {
+        SCOPED_TRACE(path);
+        Engine::SceneObject* part = Engine::Anim::ClipBinding::ResolvePath(*root, path);
+        ASSERT_NE(part, nullptr);
+        auto* renderer = part->GetComponent<Engine::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_NE(renderer->Mesh, nullptr);
+        EXPECT_GT(renderer->Mesh->Indices().size(), 0u);
+        ASSERT_NE(renderer->Material, nullptr);
+        EXPECT_NE(renderer->Material->GetTexture(Engine::Render::ShaderProperty::MainTex), nullptr);
+        EXPECT_EQ(part->Layer(), Camera::Layers::OffStage);
+    }
+    Engine::CameraComponent* camera = trader->Camera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->CullingMask, Camera::Layers::Bit(Camera::Layers::OffStage));
+    ASSERT_NE(camera->TargetTexture, nullptr);
+    ASSERT_NE(camera->DisplayTexture, nullptr);
+    EXPECT_EQ(camera->DisplayTexture->Width(), camera->TargetTexture->Width());
+    EXPECT_EQ(camera->DisplayTexture->Height(), camera->TargetTexture->Height());
+}
+
+TEST_F(TraderTest, HisCameraFramesHimWholeFromHatToBootsAndTheRaisedHand) {
+    // Wherever the stage stands, the picture holds him whole and well sized.
+    root->GetTransform().SetPosition({7, -3, 40});
+    Step(1, 0.02f);
+    Engine::CameraComponent* camera = trader->Camera();
+    const Engine::Vector2 picture(static_cast<float>(camera->TargetTexture->Width()),
+                                  static_cast<float>(camera->TargetTexture->Height()));
+    const Engine::Vector3 base = root->GetTransform().Position();
+    float top = 0.0f;
+    float bottom = picture.y;
+    const Engine::Vector3 corners[] = {{0, 0, 0},       {0, 2.0f, 0},     {-0.6f, 1.9f, 0},
+                                       {0.6f, 1.9f, 0}, {-0.4f, 0, 0.3f}, {0.4f, 0, 0.3f}};
+    for (const Engine::Vector3& corner : corners) {
+        const Engine::Vector3 p = camera->WorldToScreenPoint(base + corner, picture);
+        EXPECT_GT(p.z, 0.0f) << "in front of the camera";
+        EXPECT_GT(p.x, 0.0f);
+        EXPECT_LT(p.x, picture.x);
+        EXPECT_GT(p.y, 0.0f);
+        EXPECT_LT(p.y, picture.y);
+        top = std::max(top, p.y);
+        bottom = std::min(bottom, p.y);
+    }
+    EXPECT_GT(top - bottom, picture.y * 0.6f) << "he fills most of the picture's height";
 }
 
 TEST_F(TraderTest, TurningTakesAThirdOfASecondThenCallsBack) {
