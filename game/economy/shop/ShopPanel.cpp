@@ -264,7 +264,7 @@ namespace Panels {
 void ShopPanel::Awake() {
     UIPanel::Awake();
     Engine::SceneObject& stage = Container->Instantiate("Trader", &BuildTrader, kTraderStagePosition,
-                                                        Engine::Quaternion{1, 0, 0, 0}, nullptr);
+                                                        Engine::QuatFromEuler(kTraderStageAngles), nullptr);
     m_traderStage = &stage;
     m_trader = stage.GetComponent<UI::Trader>();
     if (Engine::UI::RawImage* image = m_traderImage.Get(); image != nullptr && Trader() != nullptr) {
@@ -357,6 +357,15 @@ void ShopPanel::Start() {
 }
 
 void ShopPanel::Update() {
+    // The portrait takes the room left under the reward cards, up to its authored size.
+    if (Engine::UI::RawImage* image = m_traderImage.Get()) {
+        auto* rect = image->GetObject().GetComponent<Engine::UI::RectTransform>();
+        auto* room = rect != nullptr ? rect->ParentRect() : nullptr;
+        if (room != nullptr) {
+            const float side = std::clamp(room->Size().y - rect->AnchoredPosition().y - 10.0f, 0.0f, 420.0f);
+            rect->SetSizeDelta({side, side});
+        }
+    }
     SnapMenu* snap = m_snapMenu.Get();
     const float value = snap != nullptr && snap->Scrollbar() != nullptr ? snap->Scrollbar()->Value() : 0.0f;
     // The pages slide with the pager.

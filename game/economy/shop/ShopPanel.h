@@ -163,7 +163,9 @@ private:
 
 // Where the shop's trader stands: far south of every other stage, on the
 // off-stage layer that only his portrait camera draws.
+// He faces the usual sun (the figure's own front is +Z, turned here to -Z).
 inline constexpr Engine::Vector3 kTraderStagePosition{0.0f, 0.0f, -150.0f};
+inline constexpr Engine::Vector3 kTraderStageAngles{0.0f, 180.0f, 0.0f};
 
 } // namespace Panels
 } // namespace Tolvane::Scripts::UI
