@@ -16,6 +16,9 @@
 #include "game/ui/menu/SnapMenu.h"
 #include "game/ui/templates/SharedPanelTemplates.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace Tolvane::Scripts::UI {
 
 namespace B = Engine::UI::Build;
@@ -250,6 +253,28 @@ ChestBuyButton& BuildChestCard(SceneObject& page, Enums::ChestType type, int pri
     return chest;
 }
 
+// The speech bubble's tail, pointing left at the speaker: parchment with the
+// cards' dark rim on its two slanted sides, open on the right where it joins
+// the bubble.
+SpritePtr BubbleTail() {
+    static const SpritePtr sprite = [] {
+        const Rgba8 fill{246, 232, 198, 255};
+        const Rgba8 rim{60, 40, 26, 255};
+        Engine::Render::Art::PixelCanvas canvas(8, 9, Rgba8{0, 0, 0, 0});
+        for (int y = 1; y < 8; ++y) {
+            // The row's length: the whole width at the tip (the middle row), two pixels at the ends.
+            const int reach = 8 - std::abs(y - 4) * 2;
+            const bool edge = y == 1 || y == 7;
+            for (int x = 8 - reach; x < 8; ++x) {
+                const bool slant = x < 8 - reach + (y == 4 ? 1 : 2);
+                canvas.Set(x, y, edge || slant ? rim : fill);
+            }
+        }
+        return EArt::SpriteFromCanvas(canvas, "ShopBubbleTail");
+    }();
+    return sprite;
+}
+
 // The shopkeeper's corner fills the first page under the free rewards: his
 // portrait standing on a plank shelf (sized by the shop to the room left), and
 // a greeting in a speech bubble beside him.
@@ -275,6 +300,9 @@ void BuildTraderCorner(SceneObject& page, Panels::ShopPanel& panel) {
     bubbleRect.SetOffsetMax({-10, -30});
     Simple(bubble, Card()).SetType(Image::Type::Sliced);
     bubble.AddComponent<Engine::UI::Shadow>().SetEffectColor({0, 0, 0, 0.3f});
+    SceneObject& tail = B::Child(bubble, "Tail");
+    B::Place(tail, {0, 0}, {0, 0}, {1, 0.5f}, {12, 84}, {60, 96});
+    Simple(tail, BubbleTail());
     auto& greeting =
         Label(bubble, "Text", "Welcome, friend! Gifts are on the house, chests cost a few emeralds.", 38,
               TextAnchor::MiddleCenter, {0, 0}, {1, 1}, {0, 0}, {-56, -36});

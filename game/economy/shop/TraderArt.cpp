@@ -83,8 +83,6 @@ BoxArt HeadArt() {
     face.FillRect(1, 5, 6, 1, kHair);
     face.Set(0, 5, kHairDark);
     face.Set(7, 5, kHairDark);
-    face.Set(2, 6, kMouth);
-    face.Set(5, 6, kMouth);
     face.FillRect(3, 6, 2, 1, kMouth);
     art.posZ = face;
     // The sides: hair at the back and on top, an ear in the middle.
