@@ -121,6 +121,11 @@ std::shared_ptr<const Engine::Anim::AnimatorController> TraderController() {
             .AddKey(1.0f, {4, 0, -3})
             .AddKey(2.0f, {0, 0, 0})
             .AddKey(4.0f, {0, 0, 0});
+        // What the run moves and the idle does not, held at rest, so a dash never leaves him mid-stride.
+        idle->AddPositionTrack("Figure").AddKey(0.0f, {0, 0, 0});
+        idle->AddEulerTrack("Figure/Body").AddKey(0.0f, {0, 0, 0});
+        idle->AddEulerTrack("Figure/LegLeft").AddKey(0.0f, {0, 0, 0});
+        idle->AddEulerTrack("Figure/LegRight").AddKey(0.0f, {0, 0, 0});
         idle->SetLength(4.0f);
         // Run (0.5 s a stride): legs and arms swing against each other, the body
         // leans in and bobs at each stride; a step sounds as each foot lands.
@@ -149,6 +154,7 @@ std::shared_ptr<const Engine::Anim::AnimatorController> TraderController() {
             .AddKey(0.25f, {0, 0, 0})
             .AddKey(0.375f, {0, 0.07f, 0})
             .AddKey(0.5f, {0, 0, 0});
+        run->AddScaleTrack("Figure/Body").AddKey(0.0f, {1, 1, 1});
         run->AddEvent(0.0f, "WoodStep");
         run->AddEvent(0.25f, "WoodStep");
         run->SetLength(0.5f);

@@ -52,6 +52,16 @@ TEST_F(TraderTest, ARunIsAShortDashThatEndsInIdleByItself) {
     EXPECT_EQ(animator->CurrentNodeName(), "Run");
     StepSeconds(1.0f, 0.02f);
     EXPECT_EQ(animator->CurrentNodeName(), "Idle") << "four strides, then he stands";
+    // Standing means standing: nothing of the run is left in the pose.
+    auto part = [&](const char* path) -> Engine::Transform& {
+        return Engine::Anim::ClipBinding::ResolvePath(*root, path)->GetTransform();
+    };
+    for (const char* path : {"Figure/LegLeft", "Figure/LegRight", "Figure/Body"}) {
+        SCOPED_TRACE(path);
+        const Engine::Vector3 angles = part(path).LocalEulerAngles();
+        EXPECT_NEAR(std::min(angles.x, 360.0f - angles.x), 0.0f, 0.5f);
+    }
+    EXPECT_NEAR(part("Figure").LocalPosition().y, 0.0f, 1e-3f);
 }
 
 TEST_F(TraderTest, EveryPartIsPaintedAndOnlyHisOwnCameraSeesHim) {
