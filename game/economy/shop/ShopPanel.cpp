@@ -312,7 +312,6 @@ bool ShopPanel::TraderCameraOn() const {
 }
 
 void ShopPanel::SetTraderShown(bool shown) {
-    m_traderShown = shown;
     UI::Trader* trader = Trader();
     if (trader == nullptr || trader->Camera() == nullptr) {
         return;

@@ -158,7 +158,6 @@ private:
     float m_titleTime = 0.0f;
     Engine::ObjectRef<UI::Trader> m_trader;
     Engine::ObjectRef<Engine::SceneObject> m_traderStage;
-    bool m_traderShown = false;
 };
 
 // Where the shop's trader stands: far south of every other stage, on the
