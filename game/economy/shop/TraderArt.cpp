@@ -17,7 +17,6 @@ using Engine::Render::Art::BoxFace;
 using Engine::Render::Art::BoxUvs;
 using Engine::Render::Art::MeshBuilder;
 using Engine::Render::Art::PixelCanvas;
-using Engine::Render::Art::UvRect;
 
 // The shopkeeper's colours: a rust shirt under a leather apron, a green felt
 // hat with a gold band, a brown moustache, slate trousers and boots.

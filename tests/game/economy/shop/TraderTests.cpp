@@ -2,6 +2,7 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/scene_render/MeshRenderer.h"
 #include "game/economy/shop/Trader.h"
+#include "game/economy/shop/TraderArt.h"
 #include "game/presentation/camera/CameraLayers.h"
 #include "tests/game/ui/GameUiFixture.h"
 
@@ -112,6 +113,64 @@ TEST_F(TraderTest, HisCameraFramesHimWholeFromHatToBootsAndTheRaisedHand) {
         bottom = std::min(bottom, p.y);
     }
     EXPECT_GT(top - bottom, picture.y * 0.6f) << "he fills most of the picture's height";
+}
+
+// Every face of every part samples painted texels only (no packing slip shows
+// the atlas's empty corners), and each part hangs from its joint.
+TEST(TraderArt, EveryFaceSamplesPaintAndEachPartHangsFromItsJoint) {
+    using M = TraderMeasures;
+    struct Case {
+        TraderPart part;
+        float bottom;
+        float top;
+    };
+    const Case cases[] = {
+        {TraderPart::Head, 0.0f, M::kHeadSize},   {TraderPart::Hat, 0.0f, 4 * M::kPixel},
+        {TraderPart::Body, 0.0f, M::kBodyHeight}, {TraderPart::Arm, -M::kArmLength, 0.0f},
+        {TraderPart::Leg, -M::kLegLength, 0.0f},
+    };
+    const auto atlas = TraderAtlas();
+    ASSERT_NE(atlas, nullptr);
+    const int w = atlas->Width();
+    const int h = atlas->Height();
+    EXPECT_EQ(w & (w - 1), 0) << "power-of-two width";
+    EXPECT_EQ(h & (h - 1), 0) << "power-of-two height";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.part));
+        const auto mesh = TraderMesh(c.part);
+        ASSERT_NE(mesh, nullptr);
+        float low = 1e9f;
+        float high = -1e9f;
+        for (const glm::vec3& p : mesh->Positions()) {
+            low = std::min(low, p.y);
+            high = std::max(high, p.y);
+        }
+        EXPECT_NEAR(low, c.bottom, 1e-4f);
+        EXPECT_NEAR(high, c.top, 1e-4f);
+        const auto& uvs = mesh->Uvs();
+        ASSERT_EQ(uvs.size() % 4, 0u);
+        for (std::size_t face = 0; face < uvs.size(); face += 4) {
+            glm::vec2 lo(1.0f);
+            glm::vec2 hi(0.0f);
+            for (std::size_t i = face; i < face + 4; ++i) {
+                lo = glm::min(lo, uvs[i]);
+                hi = glm::max(hi, uvs[i]);
+            }
+            ASSERT_GE(lo.x, 0.0f);
+            ASSERT_GE(lo.y, 0.0f);
+            ASSERT_LE(hi.x, 1.0f);
+            ASSERT_LE(hi.y, 1.0f);
+            ASSERT_GT(hi.x - lo.x, 0.0f);
+            ASSERT_GT(hi.y - lo.y, 0.0f);
+            int blank = 0;
+            for (int y = static_cast<int>(lo.y * h); y < static_cast<int>(hi.y * h + 0.5f); ++y) {
+                for (int x = static_cast<int>(lo.x * w); x < static_cast<int>(hi.x * w + 0.5f); ++x) {
+                    blank += atlas->GetPixel(x, y).a < 255 ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(blank, 0) << "face " << face / 4;
+        }
+    }
 }
 
 TEST_F(TraderTest, TurningTakesAThirdOfASecondThenCallsBack) {
