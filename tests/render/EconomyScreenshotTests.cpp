@@ -82,20 +82,34 @@ protected:
         return image;
     }
     // Share of the band's pixels (fractions of the image, rows top to bottom) near a colour.
+    // With x0 and x1 the band is cut to those fractions of the width.
     static float Near(const Engine::Render::Image& image, float y0, float y1,
-                      std::array<std::uint8_t, 3> colour, int tolerance = 28) {
+                      std::array<std::uint8_t, 3> colour, int tolerance = 28, float x0 = 0.0f,
+                      float x1 = 1.0f) {
         int hits = 0;
         int total = 0;
         const int flippedTop = static_cast<int>(y0 * image.height);
         const int flippedBottom = static_cast<int>(y1 * image.height);
         for (int y = flippedTop; y < flippedBottom; ++y) {
-            for (int x = 0; x < image.width; ++x) {
+            for (int x = static_cast<int>(x0 * image.width); x < static_cast<int>(x1 * image.width); ++x) {
                 const auto* p = &image.pixels[static_cast<size_t>((y * image.width + x) * image.channels)];
                 ++total;
                 hits += PixelDistance(p, colour.data()) < tolerance;
             }
         }
         return total == 0 ? 0.0f : static_cast<float>(hits) / static_cast<float>(total);
+    }
+
+    // Pixels of the band that differ between two shots of the same size.
+    static int Changed(const Engine::Render::Image& a, const Engine::Render::Image& b, float y0, float y1) {
+        int changed = 0;
+        for (int y = static_cast<int>(y0 * a.height); y < static_cast<int>(y1 * a.height); ++y) {
+            for (int x = 0; x < a.width; ++x) {
+                const std::size_t at = static_cast<std::size_t>((y * a.width + x) * a.channels);
+                changed += PixelDistance(&a.pixels[at], &b.pixels[at]) > 20 ? 1 : 0;
+            }
+        }
+        return changed;
     }
 
     std::unique_ptr<Scripts::Main::GameRuntime> runtime;
@@ -112,6 +126,8 @@ constexpr std::array<std::uint8_t, 3> kCounterSlate{28, 30, 40};
 constexpr std::array<std::uint8_t, 3> kParchment{246, 232, 198};
 constexpr std::array<std::uint8_t, 3> kTakeGreen{94, 168, 62};
 constexpr std::array<std::uint8_t, 3> kKnob{255, 214, 90};
+constexpr std::array<std::uint8_t, 3> kTraderShirt{152, 60, 43}; // his rust shirt, lit
+constexpr std::array<std::uint8_t, 3> kTraderHat{35, 76, 48};    // the green felt hat
 
 TEST_F(EconomyScreenshot, TheMapShowsTheMenuAtTheBottomAndTheCountersAtTheTop) {
     const auto image = Shot("map-menu-bar-540x960.png");
@@ -130,6 +146,15 @@ TEST_F(EconomyScreenshot, TheShopShowsItsCardsBetweenTheBarAndTheMenu) {
     EXPECT_GT(Near(image, 0.2f, 0.6f, kParchment, 16), 0.35f) << "the reward cards";
     EXPECT_GT(Near(image, 0.25f, 0.6f, kTakeGreen, 30), 0.02f) << "the take buttons";
     EXPECT_GT(Near(image, 0.0f, 0.08f, kCounterSlate), 0.15f) << "the bar stays on top";
+    // The shopkeeper in his corner under the cards: his shirt and hat in the
+    // left half, and he moves (his idle ends in a wave).
+    EXPECT_GT(Near(image, 0.55f, 0.78f, kTraderShirt, 30, 0.0f, 0.5f), 0.01f) << "the trader's shirt";
+    EXPECT_GT(Near(image, 0.55f, 0.78f, kTraderHat, 24, 0.0f, 0.5f), 0.004f) << "the trader's hat";
+    EXPECT_LT(Near(image, 0.55f, 0.78f, kTraderShirt, 30, 0.5f, 1.0f), 0.002f)
+        << "he stays left of his words";
+    Run("wait 1.3\n");
+    const auto waving = Shot("shop-trader-waving-540x960.png");
+    EXPECT_GT(Changed(image, waving, 0.55f, 0.78f), 100) << "his picture follows his clip";
     Run("click ShopPanel/pageButton[1]\nwait 1.5\n");
     const auto chests = Shot("shop-chests-540x960.png");
     EXPECT_GT(Near(chests, 0.2f, 0.75f, kParchment, 16), 0.35f) << "the chest cards";

@@ -1,5 +1,6 @@
 #include "game/economy/shop/ShopPanel.h"
 
+#include "engine/camera/CameraRig.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
 #include "game/data/DataController.h"
@@ -10,6 +11,7 @@
 #include "game/economy/resources/ResourceInfoConfig.h"
 #include "game/economy/resources/ResourceWidgets.h"
 #include "game/economy/shop/RewardsConfig.h"
+#include "game/economy/shop/Trader.h"
 #include "game/frame/Signals.h"
 #include "game/ui/animators/BaseUIAnimator.h"
 #include "game/ui/menu/Buttons.h"
@@ -242,6 +244,7 @@ void ChestBuyButton::Buy() {
             counter->ResetValue();
         }
         UpdateVisual();
+        OnBought.Invoke();
         return;
     }
     if (Engine::SignalBus* bus = SignalBus.Get()) {
@@ -258,6 +261,73 @@ void ChestBuyButton::Buy() {
 
 namespace Panels {
 
+void ShopPanel::Awake() {
+    UIPanel::Awake();
+    Engine::SceneObject& stage = Container->Instantiate("Trader", &BuildTrader, kTraderStagePosition,
+                                                        Engine::QuatFromEuler(kTraderStageAngles), nullptr);
+    m_traderStage = &stage;
+    m_trader = stage.GetComponent<UI::Trader>();
+    if (Engine::UI::RawImage* image = m_traderImage.Get(); image != nullptr && Trader() != nullptr) {
+        image->SetTexture(Trader()->Camera()->DisplayTexture);
+    }
+    // Nothing draws him until the shop is shown.
+    SetTraderShown(false);
+}
+
+void ShopPanel::OnDestroy() {
+    if (Engine::SceneObject* stage = m_traderStage.Get()) {
+        GetScene().Destroy(*stage);
+    }
+    for (auto& buy : m_chestBuyButtons) {
+        if (ChestBuyButton* button = buy.Get()) {
+            button->OnBought.Unsubscribe(this);
+        }
+    }
+    UIPanel::OnDestroy();
+}
+
+void ShopPanel::Show(Callback callback, float showDelay) {
+    SetTraderShown(true);
+    UIPanel::Show(std::move(callback), showDelay);
+}
+
+void ShopPanel::ShowImmediately(Callback callback) {
+    SetTraderShown(true);
+    UIPanel::ShowImmediately(std::move(callback));
+}
+
+void ShopPanel::Hide(Callback callback, float hideDelay) {
+    SetTraderShown(false);
+    UIPanel::Hide(std::move(callback), hideDelay);
+}
+
+void ShopPanel::HideImmediately(Callback callback) {
+    SetTraderShown(false);
+    UIPanel::HideImmediately(std::move(callback));
+}
+
+bool ShopPanel::TraderCameraOn() const {
+    const UI::Trader* trader = Trader();
+    return trader != nullptr && trader->Camera() != nullptr && trader->Camera()->IsActiveAndEnabled();
+}
+
+void ShopPanel::SetTraderShown(bool shown) {
+    UI::Trader* trader = Trader();
+    if (trader == nullptr || trader->Camera() == nullptr) {
+        return;
+    }
+    trader->Camera()->GetObject().SetActive(shown);
+    if (shown) {
+        trader->PlayIdleAnimation();
+    }
+}
+
+void ShopPanel::CheerTrader() {
+    if (UI::Trader* trader = Trader()) {
+        trader->PlayRunAnimation();
+    }
+}
+
 void ShopPanel::Start() {
     if (Engine::UI::RawImage* back = m_shopBack.Get()) {
         m_uvRect = back->UvRect();
@@ -272,9 +342,29 @@ void ShopPanel::Start() {
                                           : Enums::NotificationEvent::OnShopRewardUnavailable);
         });
     }
+    // Every reward taken and every chest sold sets the shopkeeper off on a happy dash.
+    for (auto& reward : m_rewardButtons) {
+        if (RewardButton* button = reward.Get()) {
+            button->AddListener([this] { CheerTrader(); });
+        }
+    }
+    for (auto& buy : m_chestBuyButtons) {
+        if (ChestBuyButton* button = buy.Get()) {
+            button->OnBought.Subscribe(this, [this] { CheerTrader(); });
+        }
+    }
 }
 
 void ShopPanel::Update() {
+    // The portrait takes the room left under the reward cards, up to its authored size.
+    if (Engine::UI::RawImage* image = m_traderImage.Get()) {
+        auto* rect = image->GetObject().GetComponent<Engine::UI::RectTransform>();
+        auto* room = rect != nullptr ? rect->ParentRect() : nullptr;
+        if (room != nullptr) {
+            const float side = std::clamp(room->Size().y - rect->AnchoredPosition().y - 10.0f, 0.0f, 420.0f);
+            rect->SetSizeDelta({side, side});
+        }
+    }
     SnapMenu* snap = m_snapMenu.Get();
     const float value = snap != nullptr && snap->Scrollbar() != nullptr ? snap->Scrollbar()->Value() : 0.0f;
     // The pages slide with the pager.

@@ -33,6 +33,7 @@ class SpriteButton;
 class ResourceCounter;
 class SnapMenu;
 class BaseUIAnimator;
+class Trader;
 
 // A free reward that comes back after its wait: a countdown and a lock while waiting, a badge while ready.
 class RewardButton : public Engine::Component {
@@ -100,6 +101,8 @@ public:
     void UpdateVisual();
     // What the buy button does.
     void Buy();
+    // After a purchase went through (not after a refused one).
+    Engine::Event<> OnBought;
 
 protected:
     void Start() override;
@@ -125,18 +128,43 @@ public:
     std::vector<Engine::ObjectRef<Engine::UI::Button>> m_buttonsList;
     // The row that holds the pages side by side.
     Engine::ObjectRef<Engine::UI::RectTransform> m_pagesRow;
+    // The shopkeeper's portrait, and the buy buttons that set him running.
+    Engine::ObjectRef<Engine::UI::RawImage> m_traderImage;
+    std::vector<Engine::ObjectRef<RewardButton>> m_rewardButtons;
+    std::vector<Engine::ObjectRef<ChestBuyButton>> m_chestBuyButtons;
     Engine::Inject<Engine::SignalBus> SignalBus{this};
 
     bool IsMultiple() const override { return false; }
+    void Show(Callback callback, float showDelay) override;
+    void Hide(Callback callback, float hideDelay) override;
+    void ShowImmediately(Callback callback) override;
+    void HideImmediately(Callback callback) override;
+
+    // The shopkeeper standing off stage for this shop (made with the panel, gone with it).
+    UI::Trader* Trader() const { return m_trader.Get(); }
+    // Whether his portrait camera draws: from the start of a show to the start of a hide.
+    bool TraderCameraOn() const;
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    void SetTraderShown(bool shown);
+    void CheerTrader();
     Engine::UI::Rect m_uvRect{0, 0, 1, 1};
     float m_titleTime = 0.0f;
+    Engine::ObjectRef<UI::Trader> m_trader;
+    Engine::ObjectRef<Engine::SceneObject> m_traderStage;
 };
+
+// Where the shop's trader stands: far south of every other stage, on the
+// off-stage layer that only his portrait camera draws.
+// He faces the usual sun (the figure's own front is +Z, turned here to -Z).
+inline constexpr Engine::Vector3 kTraderStagePosition{0.0f, 0.0f, -150.0f};
+inline constexpr Engine::Vector3 kTraderStageAngles{0.0f, 180.0f, 0.0f};
 
 } // namespace Panels
 } // namespace Tolvane::Scripts::UI

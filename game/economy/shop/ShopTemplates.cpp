@@ -16,6 +16,9 @@
 #include "game/ui/menu/SnapMenu.h"
 #include "game/ui/templates/SharedPanelTemplates.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace Tolvane::Scripts::UI {
 
 namespace B = Engine::UI::Build;
@@ -30,6 +33,9 @@ namespace {
 
 constexpr float kPageWidth = 1080.0f;
 constexpr int kPages = 2;
+// The free rewards' cards, and where the shopkeeper's corner starts below them.
+constexpr float kRewardCardHeight = 340.0f;
+constexpr float kTraderCornerTop = -740.0f;
 const Engine::Color kInk{0.22f, 0.15f, 0.10f, 1.0f};
 
 SpritePtr Card() {
@@ -127,7 +133,7 @@ SceneObject& MakeCard(SceneObject& page, const std::string& name, float y, float
 void BuildRewardCard(SceneObject& page, Enums::RewardPlacement placement,
                      Enums::NotificationPlacement reminder, const std::string& iconName,
                      const std::string& title, const std::string& subtitle, float y, RewardButton*& out) {
-    SceneObject& card = MakeCard(page, "Reward" + Engine::EnumName(placement), y, 400);
+    SceneObject& card = MakeCard(page, "Reward" + Engine::EnumName(placement), y, kRewardCardHeight);
     SceneObject& well = B::Child(card, "Well");
     B::Place(well, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {250, 250});
     Simple(well, Well()).SetType(Image::Type::Sliced);
@@ -135,8 +141,8 @@ void BuildRewardCard(SceneObject& page, Enums::RewardPlacement placement,
     B::Place(iconObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {192, 192});
     Simple(iconObject, Art::ItemIcon(iconName));
     iconObject.AddComponent<Engine::UI::Shadow>().SetEffectColor({0, 0, 0, 0.3f});
-    Label(card, "Title", title, 62, TextAnchor::MiddleLeft, {0, 1}, {1, 1}, {175, -95}, {-400, 80});
-    Label(card, "Subtitle", subtitle, 40, TextAnchor::MiddleLeft, {0, 1}, {1, 1}, {175, -170}, {-400, 60},
+    Label(card, "Title", title, 62, TextAnchor::MiddleLeft, {0, 1}, {1, 1}, {175, -85}, {-400, 80});
+    Label(card, "Subtitle", subtitle, 40, TextAnchor::MiddleLeft, {0, 1}, {1, 1}, {175, -150}, {-400, 50},
           {0.42f, 0.32f, 0.22f, 1.0f}, Engine::UI::FontStyle::Regular);
 
     // While waiting: the card dims, a lock sits on the icon and the time left counts down.
@@ -159,7 +165,7 @@ void BuildRewardCard(SceneObject& page, Enums::RewardPlacement placement,
     lockScale.m_hideDuration = 0.2f;
 
     SceneObject& timer = B::Child(card, "Timer");
-    B::Place(timer, {1, 0}, {1, 0}, {1, 0}, {-40, 40}, {400, 120});
+    B::Place(timer, {1, 0}, {1, 0}, {1, 0}, {-40, 30}, {400, 120});
     Simple(timer, Well()).SetType(Image::Type::Sliced);
     SceneObject& clock = B::Child(timer, "Clock");
     B::Place(clock, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {60, 0}, {80, 80});
@@ -171,7 +177,7 @@ void BuildRewardCard(SceneObject& page, Enums::RewardPlacement placement,
     timerScale.m_hideDuration = 0.2f;
 
     SceneObject& take = B::Child(card, "Take");
-    auto& takeRect = B::Place(take, {1, 0}, {1, 0}, {1, 0}, {-40, 40}, {330, 130});
+    auto& takeRect = B::Place(take, {1, 0}, {1, 0}, {1, 0}, {-40, 30}, {330, 120});
     auto& takeImage = B::AddImage(take, Art::GreenButton());
     auto& button = B::AddButton(take, &takeImage);
     NameElement(take, "RewardButton[" + Engine::EnumName(placement) + "]");
@@ -195,8 +201,8 @@ void BuildRewardCard(SceneObject& page, Enums::RewardPlacement placement,
     out = &reward;
 }
 
-void BuildChestCard(SceneObject& page, Enums::ChestType type, int price, const std::string& title,
-                    const std::string& subtitle, float y) {
+ChestBuyButton& BuildChestCard(SceneObject& page, Enums::ChestType type, int price, const std::string& title,
+                               const std::string& subtitle, float y) {
     const std::string key = Engine::EnumName(type);
     SceneObject& card = MakeCard(page, "Chest" + key, y, 520);
     SceneObject& well = B::Child(card, "Well");
@@ -244,6 +250,63 @@ void BuildChestCard(SceneObject& page, Enums::ChestType type, int price, const s
     chest.m_buyButtonRect = buy.GetObject().GetComponent<Engine::UI::RectTransform>();
     chest.m_resourceCounter = &counter;
     chest.m_buttonText = buy.m_buttonText.Get();
+    return chest;
+}
+
+// The speech bubble's tail, pointing left at the speaker: parchment with the
+// cards' dark rim on its two slanted sides, open on the right where it joins
+// the bubble.
+SpritePtr BubbleTail() {
+    static const SpritePtr sprite = [] {
+        const Rgba8 fill{246, 232, 198, 255};
+        const Rgba8 rim{60, 40, 26, 255};
+        Engine::Render::Art::PixelCanvas canvas(8, 9, Rgba8{0, 0, 0, 0});
+        for (int y = 1; y < 8; ++y) {
+            // The row's length: the whole width at the tip (the middle row), two pixels at the ends.
+            const int reach = 8 - std::abs(y - 4) * 2;
+            const bool edge = y == 1 || y == 7;
+            for (int x = 8 - reach; x < 8; ++x) {
+                const bool slant = x < 8 - reach + (y == 4 ? 1 : 2);
+                canvas.Set(x, y, edge || slant ? rim : fill);
+            }
+        }
+        return EArt::SpriteFromCanvas(canvas, "ShopBubbleTail");
+    }();
+    return sprite;
+}
+
+// The shopkeeper's corner fills the first page under the free rewards: his
+// portrait standing on a plank shelf (sized by the shop to the room left), and
+// a greeting in a speech bubble beside him.
+void BuildTraderCorner(SceneObject& page, Panels::ShopPanel& panel) {
+    SceneObject& corner = B::Child(page, "TraderCorner");
+    auto& cornerRect = B::Place(corner, {0.5f, 0}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    cornerRect.SetOffsetMin({-470, 0});
+    cornerRect.SetOffsetMax({470, kTraderCornerTop});
+    SceneObject& shelf = B::Child(corner, "Shelf");
+    B::Place(shelf, {0, 0}, {1, 0}, {0.5f, 0}, {0, 16}, {0, 48});
+    Simple(shelf, Art::WoodButton()).SetType(Image::Type::Sliced);
+    shelf.AddComponent<Engine::UI::Shadow>().SetEffectColor({0, 0, 0, 0.35f});
+
+    SceneObject& portrait = B::Child(corner, "Trader");
+    B::Place(portrait, {0, 0}, {0, 0}, {0.5f, 0}, {230, 4}, {420, 420});
+    auto& picture = portrait.AddComponent<Engine::UI::RawImage>();
+    picture.SetRaycastTarget(false);
+    panel.m_traderImage = &picture;
+
+    SceneObject& bubble = B::Child(corner, "Greeting");
+    auto& bubbleRect = B::Place(bubble, {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {0, 0});
+    bubbleRect.SetOffsetMin({-480, 110});
+    bubbleRect.SetOffsetMax({-10, -30});
+    Simple(bubble, Card()).SetType(Image::Type::Sliced);
+    bubble.AddComponent<Engine::UI::Shadow>().SetEffectColor({0, 0, 0, 0.3f});
+    SceneObject& tail = B::Child(bubble, "Tail");
+    B::Place(tail, {0, 0}, {0, 0}, {1, 0.5f}, {12, 84}, {60, 96});
+    Simple(tail, BubbleTail());
+    auto& greeting =
+        Label(bubble, "Text", "Welcome, friend! Gifts are on the house, chests cost a few emeralds.", 38,
+              TextAnchor::MiddleCenter, {0, 0}, {1, 1}, {0, 0}, {-56, -36});
+    greeting.SetWrap(true);
 }
 
 void BuildShopPanel(SceneObject& root, Engine::Container&) {
@@ -289,12 +352,15 @@ void BuildShopPanel(SceneObject& root, Engine::Container&) {
                     "Free every 4 hours", -20, emeralds);
     BuildRewardCard(panel.m_pagesList[0]->GetObject(), Enums::RewardPlacement::ShopChestsBasic,
                     Enums::NotificationPlacement::ShopChestsBasic, "ChestBasic", "Oak Chest",
-                    "Free every 8 hours", -460, chests);
+                    "Free every 8 hours", -380, chests);
     panel.m_freeEmeraldsButton = emeralds;
-    BuildChestCard(panel.m_pagesList[1]->GetObject(), Enums::ChestType::Basic, 50, "Oak Chest",
-                   "One block of the workshop: mostly common, now and then rare.", -20);
-    BuildChestCard(panel.m_pagesList[1]->GetObject(), Enums::ChestType::Golden, 150, "Golden Chest",
-                   "Far better odds of epic and legendary blocks.", -570);
+    panel.m_rewardButtons = {emeralds, chests};
+    BuildTraderCorner(panel.m_pagesList[0]->GetObject(), panel);
+    panel.m_chestBuyButtons = {
+        &BuildChestCard(panel.m_pagesList[1]->GetObject(), Enums::ChestType::Basic, 50, "Oak Chest",
+                        "One block of the workshop: mostly common, now and then rare.", -20),
+        &BuildChestCard(panel.m_pagesList[1]->GetObject(), Enums::ChestType::Golden, 150, "Golden Chest",
+                        "Far better odds of epic and legendary blocks.", -570)};
     panel.m_pagesRow = &rowRect;
 
     // The pager: a dot per page and the bar between them.

@@ -51,9 +51,17 @@ private:
     int m_steps = 0;
 };
 
-// The shopkeeper's template: body, head, arms and legs as unit cubes scaled to
-// size (dressed by the looks in runs that draw), an animator with "Idle" and
-// "Run" and the clips that move them ("WoodStep" as each foot lands).
+// The portrait: the camera's place and aim from the figure's feet, and the
+// picture's size in pixels.
+inline constexpr Engine::Vector3 kTraderCameraOffset{0.0f, 1.15f, 5.4f};
+inline constexpr Engine::Vector3 kTraderCameraTarget{0.0f, 0.95f, 0.0f};
+inline constexpr int kTraderPictureSize = 256;
+
+// The shopkeeper's template: legs, body, head with hat and arms, each a painted
+// box hung from its joint; an animator with "Idle" and "Run" and the clips that
+// move them ("WoodStep" as each foot lands; a run ends in idle after four
+// strides); and the portrait camera drawing him, alone on the off-stage layer,
+// into a picture for the shop's screen. The figure faces +Z.
 void BuildTrader(Engine::SceneObject& root, Engine::Container& container);
 
 } // namespace Tolvane::Scripts::UI

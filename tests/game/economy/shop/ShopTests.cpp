@@ -1,11 +1,15 @@
+#include "engine/anim/Animator.h"
+#include "engine/camera/CameraRig.h"
 #include "game/economy/resources/ResourceWidgets.h"
 #include "game/economy/shop/RewardsConfig.h"
 #include "game/economy/shop/ShopPanel.h"
 #include "game/economy/shop/ShopTemplates.h"
+#include "game/economy/shop/Trader.h"
 #include "game/ui/menu/Buttons.h"
 #include "game/ui/menu/SnapMenu.h"
 #include "tests/game/economy/resources/EconomyFixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace Tolvane::Scripts::UI::Testing {
@@ -79,7 +83,95 @@ protected:
     Panels::ResourcePanel* bar = nullptr;
     Panels::ShopPanel* shop = nullptr;
     std::vector<NotificationEvent> events;
+
+    // Cameras drawing into a picture right now.
+    int LiveTextureCameras() {
+        int live = 0;
+        for (Engine::CameraComponent* camera : scene.FindAll<Engine::CameraComponent>()) {
+            live += camera->TargetTexture != nullptr && camera->IsActiveAndEnabled() ? 1 : 0;
+        }
+        return live;
+    }
+    std::string TraderState() {
+        return std::string(shop->Trader()->GetComponent<Engine::Anim::Animator>()->CurrentNodeName());
+    }
 };
+
+TEST_F(ShopTest, TheTraderIdlesInHisPictureOnlyWhileTheShopIsShown) {
+    ASSERT_NE(shop->Trader(), nullptr);
+    EXPECT_TRUE(shop->TraderCameraOn());
+    EXPECT_EQ(LiveTextureCameras(), 1);
+    EXPECT_EQ(TraderState(), "Idle");
+    ASSERT_NE(shop->m_traderImage.Get(), nullptr);
+    EXPECT_EQ(shop->m_traderImage->GetTexture(), shop->Trader()->Camera()->DisplayTexture)
+        << "the shop shows his camera's picture";
+
+    controller->HidePanel<Panels::ShopPanel>(false);
+    EXPECT_EQ(LiveTextureCameras(), 0) << "the camera stops as the hide begins";
+    Step(2);
+    EXPECT_TRUE(scene.FindAll<Trader>().empty()) << "he leaves with the shop";
+    EXPECT_EQ(LiveTextureCameras(), 0);
+
+    Open();
+    EXPECT_EQ(LiveTextureCameras(), 1) << "a new shop brings him back";
+    EXPECT_EQ(scene.FindAll<Trader>().size(), 1u);
+}
+
+TEST_F(ShopTest, TheTraderDashesWhenSomethingIsTakenOrSoldAndOnlyThen) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"a free reward", [this] { Reward(RewardPlacement::ShopEmeralds40).m_button->Press(); }, true},
+        {"a chest bought",
+         [this] {
+             SetEmeralds(60);
+             Chest(ChestType::Basic).m_buyButton->m_button->Press();
+         },
+         true},
+        {"a chest refused",
+         [this] {
+             SetEmeralds(10);
+             Chest(ChestType::Golden).m_buyButton->m_button->Press();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reopen();
+        StepSeconds(0.5f, 0.02f);
+        ASSERT_EQ(TraderState(), "Idle");
+        const int steps = shop->Trader()->StepsHeard();
+        c.act();
+        StepSeconds(0.5f, 0.02f);
+        EXPECT_EQ(TraderState(), c.runs ? "Run" : "Idle");
+        EXPECT_EQ(shop->Trader()->StepsHeard() > steps, c.runs);
+        StepSeconds(2.5f, 0.02f);
+        EXPECT_EQ(TraderState(), "Idle") << "the dash ends by itself";
+    }
+}
+
+TEST_F(ShopTest, TheTradersPictureLeavesTheRewardCardsAndTheirButtonsClear) {
+    Step(1);
+    const Engine::UI::Rect picture =
+        shop->m_traderImage->GetObject().GetComponent<Engine::UI::RectTransform>()->WorldRect();
+    EXPECT_GT(picture.width, 100.0f);
+    for (RewardPlacement placement : {RewardPlacement::ShopEmeralds40, RewardPlacement::ShopChestsBasic}) {
+        SCOPED_TRACE(Engine::EnumName(placement));
+        RewardButton& reward = Reward(placement);
+        for (const Engine::UI::RectTransform* rect :
+             {reward.m_buttonRect.Get(), reward.GetObject().GetComponent<Engine::UI::RectTransform>()}) {
+            const Engine::UI::Rect other = rect->WorldRect();
+            const bool apart = picture.x >= other.x + other.width || other.x >= picture.x + picture.width ||
+                               picture.y >= other.y + other.height || other.y >= picture.y + picture.height;
+            EXPECT_TRUE(apart) << "picture " << picture.x << "," << picture.y << " " << picture.width << "x"
+                               << picture.height << " against " << other.x << "," << other.y << " "
+                               << other.width << "x" << other.height;
+        }
+    }
+}
 
 TEST_F(ShopTest, AFreeRewardPaysThroughTheBarStampsTheTimeAndLocksTheButton) {
     RewardButton& emeralds = Reward(RewardPlacement::ShopEmeralds40);
