@@ -17,6 +17,13 @@ if(TOLVANE_SANITIZE)
   target_link_options(tolvane_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_include_directories(tolvane_options INTERFACE "${CMAKE_SOURCE_DIR}")
+# LLVM's linker links the sanitized programs in well under half the time of the
+# default one; the build falls back to the default where it is missing.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" TOLVANE_HAVE_LLD)
+if(TOLVANE_HAVE_LLD)
+  target_link_options(tolvane_options INTERFACE "-fuse-ld=lld")
+endif()
 
 # tolvane_library(NAME SOURCES ... [DEPS targets...])
 # A static library whose headers are included by their path from the repository root.
