@@ -27,8 +27,13 @@ struct ContentPlaces {
 // quietly reading a source tree.
 std::filesystem::path ResolveContentFolder(const std::string& given, const ContentPlaces& places);
 
-// The running program from /proc/self/exe; `argv0` made absolute when that
-// cannot be read.
+// The running program from /proc/self/exe, else (no /proc, as in a bare
+// chroot) from ExecutableFromCommand(argv0, $PATH).
 std::filesystem::path RunningExecutable(const char* argv0);
+
+// The program a command line's first word names: a bare name is looked up in
+// the folders of `pathVariable` (colon-separated, as the shell does), then the
+// result is made absolute with its links resolved. Empty for an empty word.
+std::filesystem::path ExecutableFromCommand(const std::string& argv0, const char* pathVariable);
 
 } // namespace Tolvane::App

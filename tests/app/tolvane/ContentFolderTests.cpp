@@ -67,6 +67,30 @@ TEST_F(ContentFolderTest, ABuildFolderInstalledIntoReadsWhatWasInstalled) {
     EXPECT_EQ(Resolve("build/bin/tolvane"), m_root / "build/share/tolvane/content");
 }
 
+TEST_F(ContentFolderTest, ACommandIsFoundTheWayTheShellFoundIt) {
+    // An installed game in usr/games, reached through a link in usr/bin.
+    const fs::path game = m_root / "usr/games/tolvane";
+    Touch(game);
+    fs::permissions(game, fs::perms::owner_all);
+    Touch(m_root / "usr/bin/not-executable");
+    fs::create_symlink(game, m_root / "usr/bin/tolvane-link");
+    const std::string path =
+        "/nonexistent-folder:" + (m_root / "usr/bin").string() + ":" + (m_root / "usr/games").string();
+    struct Case {
+        std::string command;
+        fs::path expected;
+    };
+    for (const Case& c : {Case{"tolvane", game}, Case{"tolvane-link", game},
+                          Case{(m_root / "usr/bin/tolvane-link").string(), game}, Case{"", fs::path()}}) {
+        EXPECT_EQ(ExecutableFromCommand(c.command, path.c_str()), c.expected) << c.command;
+    }
+    // A file that cannot be run is not what the shell started.
+    EXPECT_NE(ExecutableFromCommand("not-executable", path.c_str()), m_root / "usr/bin/not-executable");
+    // With a slash the PATH plays no part: relative to the working folder.
+    EXPECT_EQ(ExecutableFromCommand("./x/tolvane", path.c_str()),
+              fs::weakly_canonical(fs::current_path() / "x/tolvane"));
+}
+
 TEST(RunningExecutableTest, IsThisTestProgram) {
     const fs::path self = RunningExecutable(nullptr);
     ASSERT_FALSE(self.empty());
