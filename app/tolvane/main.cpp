@@ -1,6 +1,7 @@
 // The desktop runner of the game: parses the runner's own switches, builds the
 // game scene and drives it either in a window or headless on a simulated clock.
 
+#include "app/tolvane/ContentFolder.h"
 #include "app/tolvane/RunExit.h"
 #include "app/tolvane/Runner.h"
 #include "engine/services/Files.h"
@@ -30,18 +31,6 @@ struct RunnerOptions {
     std::string cacheDir;
     std::string size;
 };
-
-// The content folder: as given, else ./content when the game runs from the
-// repository, else the one the build was made from.
-std::filesystem::path ResolveContentDir(const std::string& given) {
-    if (!given.empty()) {
-        return given;
-    }
-    if (std::filesystem::exists("content/levels/catalogue.json")) {
-        return "content";
-    }
-    return TOLVANE_BUILD_CONTENT_DIR;
-}
 
 bool HasDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -84,7 +73,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", options.screenshot, "Write the last rendered frame to this PNG file");
     app.add_option("--audio-out", options.audioOut, "Write the mixed sound of the run to this WAV file");
     app.add_option("--content-dir", options.contentDir,
-                   "Folder of the authored content (default: ./content)");
+                   "Folder of the authored content (default: the installed game's, or the source tree's "
+                   "for a build)");
     app.add_option("--script", options.script, "Drive the game from this script file (runs headless)");
     app.add_option("--trace", options.trace, "Write what the run did, as JSON lines, to this file");
     app.add_flag("--debug", options.debug, "Offer the developer's debug console (the ` key or F1 opens it)");
@@ -97,7 +87,12 @@ int main(int argc, char** argv) {
 
     Tolvane::Scripts::Main::GameOptions gameOptions;
     gameOptions.dataDir = options.dataDir;
-    gameOptions.contentDir = ResolveContentDir(options.contentDir);
+    Tolvane::App::ContentPlaces places;
+    places.executable = Tolvane::App::RunningExecutable(argc > 0 ? argv[0] : nullptr);
+    places.buildBinFolder = TOLVANE_BUILD_BIN_DIR;
+    places.sourceContent = TOLVANE_BUILD_CONTENT_DIR;
+    places.installedData = TOLVANE_INSTALLED_DATA_DIR;
+    gameOptions.contentDir = Tolvane::App::ResolveContentFolder(options.contentDir, places);
     gameOptions.debugging = options.debug;
     if (!options.level.empty()) {
         gameOptions.startLevel = ParseLevel(options.level);
