@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -202,10 +204,10 @@ namespace fs = std::filesystem;
 class SoundCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_folder = fs::temp_directory_path() /
-                   ("tolvane-sound-cache-" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_folder);
+        // A folder of its own per run: builds of several checkouts may test at once.
+        std::string pattern = (fs::temp_directory_path() / "tolvane-sound-cache-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
         m_options.cacheFolder = m_folder;
     }
     void TearDown() override { fs::remove_all(m_folder); }
