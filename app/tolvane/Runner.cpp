@@ -210,7 +210,7 @@ int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
     // the view's UI and tap hooks read it.
     scene.AddStageHook(Engine::FrameStage::Input, [&] {
         input.Feed(pointer.position, pointer.down);
-        input.SetHovering(!pointer.touch && !pointer.down);
+        input.SetHovering(!pointer.touch && !pointer.down && pointer.inWindow);
     });
     Scripts::Main::GameView view(runtime);
     ConsoleOverlay console(runtime, platform);
