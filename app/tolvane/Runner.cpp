@@ -208,7 +208,10 @@ int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
     Engine::SdlPointer pointer;
     // The platform's touch goes into the game at the frame's input step, before
     // the view's UI and tap hooks read it.
-    scene.AddStageHook(Engine::FrameStage::Input, [&] { input.Feed(pointer.position, pointer.down); });
+    scene.AddStageHook(Engine::FrameStage::Input, [&] {
+        input.Feed(pointer.position, pointer.down);
+        input.SetHovering(!pointer.touch && !pointer.down && pointer.inWindow);
+    });
     Scripts::Main::GameView view(runtime);
     ConsoleOverlay console(runtime, platform);
     auto& starter = scene.AddService<Engine::DebugConsoleService>(

@@ -14,6 +14,9 @@ struct PointerState {
     bool held = false;
     bool pressed = false;
     bool released = false;
+    // A mouse pointer over the screen with its button up: it can point at
+    // things without touching them. A finger never hovers.
+    bool hovering = false;
 };
 
 // Scene service fed by the platform once per frame, at the Input stage.
@@ -23,6 +26,8 @@ public:
     void Feed(Vector2 position, bool down);
     // Same position as before, new button state (for injected taps).
     void Feed(bool down) { Feed(m_state.position, down); }
+    // Whether the pointer is a mouse that hovers (set by the platform with each feed).
+    void SetHovering(bool hovering) { m_state.hovering = hovering; }
 
     const PointerState& State() const { return m_state; }
     bool GetMouseButton() const { return m_state.held; }

@@ -23,17 +23,24 @@ BoxCollider* TapDispatcher::ColliderAt(Vector2 screenPoint) const {
     return hit ? hit->collider : nullptr;
 }
 
-bool TapDispatcher::Deliver(BoxCollider& collider) {
+SceneObject* TapDispatcher::HandlerObject(BoxCollider& collider) {
     for (SceneObject* o = &collider.GetObject(); o != nullptr; o = o->Parent()) {
-        const auto handlers = o->GetComponents<ITapHandler>();
-        if (!handlers.empty()) {
-            for (ITapHandler* handler : handlers) {
-                handler->OnTap();
-            }
-            return true;
+        if (o->GetComponent<ITapHandler>() != nullptr) {
+            return o;
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool TapDispatcher::Deliver(BoxCollider& collider) {
+    SceneObject* o = HandlerObject(collider);
+    if (o == nullptr) {
+        return false;
+    }
+    for (ITapHandler* handler : o->GetComponents<ITapHandler>()) {
+        handler->OnTap();
+    }
+    return true;
 }
 
 bool TapDispatcher::TapAt(Vector2 screenPoint) {
@@ -47,6 +54,8 @@ void TapDispatcher::OnInput() {
         return;
     }
     const PointerState& pointer = input->State();
+    BoxCollider* hovered = pointer.hovering && !m_uiBlocked ? ColliderAt(pointer.position) : nullptr;
+    m_hovered = hovered != nullptr ? HandlerObject(*hovered) : nullptr;
     if (pointer.pressed) {
         m_pressBlocked = m_uiBlocked;
         m_pressPosition = pointer.position;

@@ -36,11 +36,16 @@ public:
 
     // Taps the collider under a screen point at once (tools and tests).
     bool TapAt(Vector2 screenPoint);
+    // The object a tap at the pointer would reach, while a mouse hovers over
+    // the world (not over the UI); null otherwise. Updated every frame.
+    SceneObject* Hovered() const { return m_hovered.Get(); }
 
 private:
     void OnInput();
     BoxCollider* ColliderAt(Vector2 screenPoint) const;
     static bool Deliver(BoxCollider& collider);
+    // The nearest object from the collider up that has tap handlers.
+    static SceneObject* HandlerObject(BoxCollider& collider);
 
     Scene& m_scene;
     RayFromScreen m_rayFromScreen;
@@ -48,6 +53,7 @@ private:
     bool m_uiBlocked = false;
     bool m_pressBlocked = false;
     ObjectRef<BoxCollider> m_pressed;
+    ObjectRef<SceneObject> m_hovered;
     Vector2 m_pressPosition{0.0f};
 };
 

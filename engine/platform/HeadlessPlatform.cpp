@@ -23,6 +23,7 @@ HeadlessPlatform::HeadlessPlatform(Scene& scene, Vector2 screenSize)
         const Event e = m_events.front();
         m_events.pop_front();
         m_input.Feed(e.position, e.down);
+        m_input.SetHovering(e.hover && !e.down);
     });
 }
 
@@ -66,6 +67,10 @@ void HeadlessPlatform::InjectTap(Vector2 screenPoint) {
 
 void HeadlessPlatform::InjectPointer(Vector2 screenPoint, bool down) {
     m_events.push_back({screenPoint, down});
+}
+
+void HeadlessPlatform::InjectHover(Vector2 screenPoint) {
+    m_events.push_back({screenPoint, false, true});
 }
 
 } // namespace Tolvane::Engine

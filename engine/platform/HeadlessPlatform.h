@@ -29,6 +29,9 @@ public:
     // Queues a press at the point on the next frame and a release on the frame after.
     void InjectTap(Vector2 screenPoint);
     void InjectPointer(Vector2 screenPoint, bool down);
+    // Queues a mouse moving to the point with its button up (it hovers there
+    // until the next injected press or tap).
+    void InjectHover(Vector2 screenPoint);
 
     TouchInput& Input() { return m_input; }
 
@@ -36,6 +39,7 @@ private:
     struct Event {
         Vector2 position;
         bool down;
+        bool hover = false;
     };
     Scene& m_scene;
     TouchInput& m_input;

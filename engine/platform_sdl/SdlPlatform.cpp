@@ -126,6 +126,9 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, SdlPointer& pointer) {
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event.window.event == SDL_WINDOWEVENT_RESIZED) {
             m_resized = true;
+        } else if (event.window.event == SDL_WINDOWEVENT_LEAVE ||
+                   event.window.event == SDL_WINDOWEVENT_ENTER) {
+            pointer.inWindow = event.window.event == SDL_WINDOWEVENT_ENTER;
         }
         break;
     case SDL_KEYDOWN:
@@ -163,6 +166,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, SdlPointer& pointer) {
         }
         moveTo(ToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
         pointer.touch = false;
+        pointer.inWindow = true;
         break;
     case SDL_FINGERDOWN: {
         if (m_finger >= 0 || m_mouseDown) {

@@ -329,6 +329,11 @@ void GameRuntime::Boot() {
     m_installer->InstallBindings(*m_container);
     m_container->InjectScene();
     UI::SetUpCanvases(*m_scene, *m_uiController);
+    // Once a level has appeared, its tappable pieces light up briefly so the player sees what to tap.
+    if (m_looks) {
+        Controller<Controllers::MainGameController>().OnTimerStarted.Subscribe(
+            this, [this] { m_looks->PulseTappables(); });
+    }
     // A broken pot's emeralds fly to the resource bar; with no bar on screen (as in a level) none fly.
     Controller<Controllers::GridPresenter>().OnEmeraldsThrown.Subscribe(
         this, [this](Engine::Vector2 start, int emeralds) {

@@ -41,10 +41,17 @@ GameView::GameView(GameRuntime& runtime)
         }
         return ray;
     });
+    // The piece under a hovering mouse lights up (this hook runs after the tap dispatcher's).
+    m_hoverHook = runtime.Scene().AddStageHook(Engine::FrameStage::Input, [this] {
+        if (auto* looks = m_runtime.Looks()) {
+            looks->SetHovered(m_taps->Hovered());
+        }
+    });
 }
 
 GameView::~GameView() {
     m_runtime.Scene().RemoveStageHook(m_uiHook);
+    m_runtime.Scene().RemoveStageHook(m_hoverHook);
 }
 
 void GameView::SetScreenSize(glm::ivec2 size) {

@@ -57,6 +57,7 @@ private:
     // The main camera's full-screen effect (a plain render without a material).
     Engine::ImageEffectPass m_imageEffect;
     int m_uiHook = 0;
+    int m_hoverHook = 0;
     double m_beltClock = 0.0;
 };
 

@@ -9,7 +9,9 @@
 #include "game/levels/play/LevelObject.h"
 #include "game/levels/play/MainGameController.h"
 #include "game/main/BackAction.h"
+#include "game/main/GameView.h"
 #include "game/main/LevelPlayer.h"
+#include "game/presentation/camera/CameraController.h"
 #include "game/ui/UIController.h"
 #include "game/ui/panels/SharedPanels.h"
 #include "tests/e2e/Fixtures.h"
@@ -249,4 +251,53 @@ TEST(LevelPlay, InContinuedPlayAFinishedLevelIsFollowedByTheNextOneAndLeavingAsk
         EXPECT_FALSE(runtime.Back().QuitRequested());
     }
     std::filesystem::remove_all(options.dataDir);
+}
+
+// The camera follows a golden chest down a hole; a resize in the middle of the
+// follow puts it on the new screen's framed view at once (the follow does not
+// carry on from the old place), and the chest stays in view on the lower floor.
+TEST(LevelPlay, AResizeDuringTheChestFollowSnapsTheCameraToTheFramedView) {
+    std::string level = Scripts::Testing::kUnequalLayers;
+    const std::string chest = R"("kind": "ChestObject")";
+    level.replace(level.find(chest), chest.size(), R"("kind": "TargetChestObject")");
+    Scripts::Main::LevelPlayer player(Scripts::Testing::ParseFixture(level.c_str()));
+    Scripts::Main::GameView view(player.Runtime());
+    view.SetScreenSize({400, 1000});
+    ASSERT_TRUE(player.WaitUntilPlaying());
+    ASSERT_TRUE(player.Settle());
+    auto& cameras = player.Runtime().Controller<Scripts::Controllers::CameraController>();
+    Engine::Transform& camera =
+        cameras.GetCameraPlacement(Scripts::Enums::CameraPlace::MainGame).VirtualCamera->GetTransform();
+    const float framedHeight = camera.Position().y;
+
+    ASSERT_TRUE(player.Tap({0, 1, 0}));
+    ASSERT_TRUE(player.Platform().StepUntil(
+        [&] { return std::abs(camera.Position().y - framedHeight) > 0.05f; }, 3.0))
+        << "the camera follows the chest (follow range " << cameras.LevelFraming()->followDown << " to "
+        << cameras.LevelFraming()->followUp << ")";
+
+    const glm::ivec2 resized{540, 960};
+    view.SetScreenSize(resized);
+    ASSERT_TRUE(cameras.LevelFraming().has_value());
+    const glm::vec3 framed = cameras.LevelFraming()->offset;
+    const auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-3f; };
+    EXPECT_TRUE(near(camera.LocalPosition(), framed)) << "at the new framed view at once";
+    player.Platform().StepFrames(3);
+    EXPECT_TRUE(near(camera.LocalPosition(), framed) || player.IsComplete())
+        << "the old follow does not carry the camera off again";
+
+    ASSERT_TRUE(player.Settle());
+    EXPECT_TRUE(player.IsComplete());
+    for (auto* object : player.Runtime()
+                            .Controller<Scripts::Controllers::MainGameController>()
+                            .CurrentLevelObject()
+                            ->GridObjectsList()) {
+        if (object->ClassName() == "TargetChestObject") {
+            const glm::vec3 screen =
+                view.WorldToScreen(object->GetTransform().Position() + glm::vec3(0, 0.5f, 0));
+            EXPECT_GT(screen.z, 0.0f);
+            EXPECT_TRUE(screen.x > 0.0f && screen.y > 0.0f && screen.x < resized.x && screen.y < resized.y)
+                << "the chest on the lower floor is on screen at " << screen.x << ", " << screen.y;
+        }
+    }
 }

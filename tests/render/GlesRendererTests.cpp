@@ -263,6 +263,49 @@ TEST_F(GlesRendererTest, GlowSpreadsLightAroundEmissiveItems) {
     EXPECT_EQ(PixelAt(glowingImage, cam, {0, 0, -0.3f})[0], 255);
 }
 
+// In a multisampled window a slanted edge comes out smooth with the glow on:
+// the glowing scene is drawn with the window's samples and resolved before the
+// glow passes read it. (Without the glow the window's own samples smooth it;
+// some software contexts report samples for the window but do not use them,
+// which this test does not rely on.)
+TEST_F(GlesRendererTest, TheGlowKeepsTheWindowsSmoothEdges) {
+    renderer.reset();
+    platform.reset();
+    SdlPlatformOptions options;
+    options.width = kSize.x;
+    options.height = kSize.y;
+    options.hidden = true;
+    options.vsync = false;
+    options.multisamples = 4;
+    platform = std::make_unique<SdlPlatform>(options);
+    renderer = std::make_unique<GlesRenderer>();
+    if (platform->Multisamples() == 0) {
+        GTEST_SKIP() << "the GL context offers no multisampling here";
+    }
+    const Mesh cube = Cube();
+    const Material white = Flat({1, 1, 1, 1});
+    DrawList list;
+    list.Add(cube, white, glm::rotate(At({0, 0, 0}, 1.2f), glm::radians(20.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
+    const Camera cam = Front(kSize);
+    // Pixels part covered by the cube: neither the black ground nor full white.
+    const auto blended = [](const Image& image) {
+        int count = 0;
+        for (int i = 0; i < image.width * image.height; ++i) {
+            const std::uint8_t v = image.pixels[static_cast<size_t>(i * image.channels)];
+            count += (v > 30 && v < 225) ? 1 : 0;
+        }
+        return count;
+    };
+    RenderSettings s;
+    const Image plain = Draw(cam, list, s);
+    s.glow.enabled = true;
+    const Image glowing = Draw(cam, list, s);
+    SaveForReview("smooth-edge-glow", glowing);
+    EXPECT_EQ(renderer->FrameStats().glowPasses, 1u);
+    EXPECT_GT(blended(glowing), 100) << "the glowing frame's edge is stair-stepped";
+    EXPECT_GE(blended(glowing), blended(plain) / 2) << "the glow pass lost the smooth edge";
+}
+
 TEST_F(GlesRendererTest, FogFadesDistantItemsToTheFogColour) {
     const Mesh cube = Cube();
     const Material red = Flat({1, 0, 0, 1});

@@ -92,6 +92,24 @@ TEST_F(SdlPlatformTest, MultisamplingIsOffByDefaultAndOpensWhenAskedFor) {
     EXPECT_EQ(renderer.CaptureScreen().width, 540);
 }
 
+// A mouse that leaves the window points at nothing there until it comes back.
+TEST_F(SdlPlatformTest, TheMouseLeavingTheWindowIsToldAndMovingInAgainUndoesIt) {
+    EXPECT_TRUE(pointer.inWindow);
+    for (const auto& [event, inside] : {std::pair{SDL_WINDOWEVENT_LEAVE, false},
+                                        {SDL_WINDOWEVENT_ENTER, true},
+                                        {SDL_WINDOWEVENT_LEAVE, false}}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(event);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        platform->PumpEvents(pointer);
+        EXPECT_EQ(pointer.inWindow, inside) << event;
+    }
+    Mouse(SDL_MOUSEMOTION, 30, 10);
+    platform->PumpEvents(pointer);
+    EXPECT_TRUE(pointer.inWindow) << "a mouse that moves over the window is in it";
+}
+
 TEST_F(SdlPlatformTest, MouseIsThePointerInPixelsFromTheBottomLeft) {
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
     EXPECT_TRUE(platform->PumpEvents(pointer));

@@ -71,12 +71,15 @@ struct GlRenderTarget final : GpuResource {
 // by the renderer (glow buffers, shadow map).
 struct OwnedTarget {
     GLuint texture = 0;
+    GLuint color = 0; // a multisampled colour renderbuffer instead of the texture
     GLuint depth = 0;
     GLuint fbo = 0;
     glm::ivec2 size{0};
+    int samples = 0;
     void Destroy() {
         glDeleteFramebuffers(1, &fbo);
         glDeleteRenderbuffers(1, &depth);
+        glDeleteRenderbuffers(1, &color);
         glDeleteTextures(1, &texture);
         *this = {};
     }
@@ -211,6 +214,11 @@ struct GlesRenderer::Impl {
     int shadowSize = 0;
 
     OwnedTarget glowScene;
+    // With a multisampled window the glowing scene is drawn here with the
+    // window's samples and resolved into glowScene, so the glow keeps the
+    // window's smooth edges.
+    OwnedTarget glowSceneMultisampled;
+    int windowSamples = -1; // asked of the default framebuffer once
     OwnedTarget glowA;
     OwnedTarget glowB;
 
@@ -272,6 +280,7 @@ struct GlesRenderer::Impl {
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteBuffers(1, &instanceVbo);
         glowScene.Destroy();
+        glowSceneMultisampled.Destroy();
         glowA.Destroy();
         glowB.Destroy();
         // The line meshes' GPU copies go while the context still lives.
@@ -465,6 +474,38 @@ struct GlesRenderer::Impl {
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             throw std::runtime_error("glow framebuffer incomplete");
         }
+    }
+
+    void EnsureMultisampledTarget(OwnedTarget& t, glm::ivec2 size, int samples) {
+        if (t.fbo != 0 && t.size == size && t.samples == samples) {
+            return;
+        }
+        t.Destroy();
+        t.size = size;
+        t.samples = samples;
+        glGenRenderbuffers(1, &t.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            throw std::runtime_error("multisampled glow framebuffer incomplete");
+        }
+    }
+
+    int WindowSamples() {
+        if (windowSamples < 0) {
+            GLint samples = 0;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glGetIntegerv(GL_SAMPLES, &samples);
+            windowSamples = std::max(0, static_cast<int>(samples));
+        }
+        return windowSamples;
     }
 
     void EnsureShadowMap(int size) {
@@ -855,10 +896,16 @@ struct GlesRenderer::Impl {
             glow.Load();
             glowLoaded = true;
         }
+        const int samples = glowOn && targetFbo == 0 ? WindowSamples() : 0;
         if (glowOn) {
             EnsureOwnedTarget(glowScene, targetSize, true);
+            if (samples > 0) {
+                EnsureMultisampledTarget(glowSceneMultisampled, targetSize, samples);
+            }
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, glowOn ? glowScene.fbo : targetFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, !glowOn       ? targetFbo
+                                          : samples > 0 ? glowSceneMultisampled.fbo
+                                                        : glowScene.fbo);
         glViewport(vp.x, vp.y, vp.z, vp.w);
         // Clearing part of a target needs the scissor; a whole one is cleared
         // without, which lets the driver take its fast path.
@@ -952,6 +999,14 @@ struct GlesRenderer::Impl {
         glDisable(GL_BLEND);
 
         if (glowOn) {
+            if (samples > 0) {
+                // Resolve before the glow reads the picture.
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, glowSceneMultisampled.fbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, glowScene.fbo);
+                glBlitFramebuffer(vp.x, vp.y, vp.x + vp.z, vp.y + vp.w, vp.x, vp.y, vp.x + vp.z, vp.y + vp.w,
+                                  GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                glBindFramebuffer(GL_FRAMEBUFFER, glowScene.fbo);
+            }
             RunGlow(s, targetFbo, vp, targetSize);
         }
         glDisable(GL_SCISSOR_TEST);

@@ -127,15 +127,42 @@ const Model& ArtLibrary::Piston(PistonKind kind) {
     return m_pistons.emplace(kind, std::move(model)).first->second;
 }
 
-const Model& ArtLibrary::Rotator() {
-    auto it = m_models.find("Rotator");
-    if (it == m_models.end()) {
+const Model& ArtLibrary::Obstacle(BlockArt kind) {
+    auto it = m_obstacles.find(kind);
+    if (it == m_obstacles.end()) {
         Model model;
-        model.name = "Rotator";
-        auto material = MakeMaterial(PaintRotatorAtlas().ToTexture("Rotator"), "Rotator");
-        AddPart(model, "Base", -1, {}, Share(MakeRotatorBase()), material);
-        AddPart(model, "Cogs", -1, {}, Share(MakeRotatorCogs()), material);
-        it = m_models.emplace("Rotator", std::move(model)).first;
+        model.name = std::string(BlockArtName(kind)) + "Obstacle";
+        auto material = MakeMaterial(PaintObstacleStrip(kind).ToTexture(model.name), model.name);
+        const BlockLook look = BlockLookOf(kind);
+        if (look.emission.r > 0.0f || look.emission.g > 0.0f || look.emission.b > 0.0f) {
+            material->SetColor(ShaderProperty::EmissionColor, look.emission);
+        }
+        AddPart(model, "Block", -1, {}, m_cube, std::move(material));
+        it = m_obstacles.emplace(kind, std::move(model)).first;
+    }
+    return it->second;
+}
+
+const Model& ArtLibrary::Rotator(TurnArt turn) {
+    const std::string name = turn == TurnArt::Clockwise ? "Rotator" : "RotatorAnticlockwise";
+    auto it = m_models.find(name);
+    if (it == m_models.end()) {
+        if (!m_rotatorMeshes[0]) {
+            m_rotatorMeshes[0] = Share(MakeRotatorBase());
+            m_rotatorMeshes[1] = Share(MakeRotatorCogs());
+            m_rotatorMeshes[2] = Share(MakeRotatorArrows());
+        }
+        Model model;
+        model.name = name;
+        auto texture = PaintRotatorAtlas(turn).ToTexture(name);
+        auto material = MakeMaterial(texture, name);
+        auto arrows = MakeMaterial(texture, name + "Arrows");
+        arrows->SetBlend(BlendMode::Cutout);
+        arrows->SetCull(CullMode::Off);
+        AddPart(model, "Base", -1, {}, m_rotatorMeshes[0], material);
+        AddPart(model, "Cogs", -1, {}, m_rotatorMeshes[1], material);
+        AddPart(model, "Arrows", -1, {}, m_rotatorMeshes[2], std::move(arrows));
+        it = m_models.emplace(name, std::move(model)).first;
     }
     return it->second;
 }

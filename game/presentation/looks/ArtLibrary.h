@@ -74,8 +74,14 @@ public:
     // back to the body as the plate goes out (see PistonPoleLook). The double
     // piston's back part is "Body" only.
     const Model& Piston(PistonKind kind);
-    // "Base" and "Cogs" (turns about its vertical axis).
-    const Model& Rotator();
+    // The same block lying loose on the level as an obstacle: one part "Block"
+    // in the obstacle texture of the kind.
+    const Model& Obstacle(BlockArt kind);
+
+    // "Base", "Cogs" (turns about its vertical axis) and "Arrows" on the cogs,
+    // which turn with them. The two directions share the meshes; their
+    // textures differ in trim colour and in the way the arrows run.
+    const Model& Rotator(TurnArt turn = TurnArt::Clockwise);
     // "Frame" and "Surface"; the surface material is shared by all belts, see AnimateBelts.
     const Model& Belt();
     // "Rim" and "Shaft".
@@ -109,10 +115,12 @@ private:
     std::shared_ptr<const Mesh> m_cube;
     std::map<BlockArt, std::shared_ptr<Material>> m_blockMaterials;
     std::map<BlockArt, Model> m_blocks;
+    std::map<BlockArt, Model> m_obstacles;
     std::map<PistonKind, Model> m_pistons;
     std::map<ChestArt, Model> m_chests;
     std::map<std::string, Model, std::less<>> m_models;
     std::shared_ptr<Material> m_beltSurface;
+    std::shared_ptr<const Mesh> m_rotatorMeshes[3]; // base, cogs, arrows: shared by both directions
 };
 
 } // namespace Tolvane::Scripts::Presentation::Looks

@@ -514,6 +514,58 @@ PixelCanvas PaintBlockStrip(BlockArt kind) {
     return strip;
 }
 
+namespace {
+
+// A face of a loose block: the kind's own face cut as a dressed panel, with a
+// dark edge, a raised bevel and a sunken middle, so a block that lies on the
+// level as an obstacle never reads as the ground of the same kind beneath it.
+PixelCanvas ObstacleFace(const PixelCanvas& face) {
+    PixelCanvas c = face;
+    const int n = kBlockTile;
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const Rgba8 p = face.Get(x, y);
+            const bool edge = x == 0 || y == 0 || x == n - 1 || y == n - 1;
+            const bool lit = !edge && (x == 1 || y == 1) && x < n - 2 && y < n - 2;
+            const bool shaded = !edge && (x == n - 2 || y == n - 2);
+            const bool middle = x >= 4 && y >= 4 && x < n - 4 && y < n - 4;
+            const bool middleLit = x >= 4 && y >= 4 && x < n - 4 && y < n - 4 && (x == n - 5 || y == n - 5);
+            const bool middleShaded = middle && (x == 4 || y == 4);
+            float f = 1.0f;
+            if (edge) {
+                f = 0.42f;
+            } else if (lit) {
+                f = 1.35f;
+            } else if (shaded) {
+                f = 0.68f;
+            } else if (middleShaded) {
+                f = 0.5f;
+            } else if (middleLit) {
+                f = 1.2f;
+            } else if (middle) {
+                f = 0.6f;
+            }
+            c.Set(x, y, Shade(p, f));
+        }
+    }
+    return c;
+}
+
+} // namespace
+
+PixelCanvas PaintObstacleStrip(BlockArt kind) {
+    const BlockFaces faces = PaintBlockFaces(kind);
+    // Every face the same dressed panel: a loose block has no grass top.
+    const PixelCanvas top = ObstacleFace(faces.top);
+    const PixelCanvas side = ObstacleFace(faces.side);
+    PixelCanvas strip(kBlockStripWidth, kBlockTile, {0, 0, 0, 255});
+    strip.Blit(top, 0, 0);
+    strip.Blit(side, kBlockTile, 0);
+    strip.Blit(ObstacleFace(faces.bottom), 2 * kBlockTile, 0);
+    strip.Blit(side, 3 * kBlockTile, 0);
+    return strip;
+}
+
 BlockLook BlockLookOf(BlockArt kind) {
     switch (kind) {
     case BlockArt::Lava:

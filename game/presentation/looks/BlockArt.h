@@ -65,6 +65,10 @@ BlockFaces PaintBlockFaces(BlockArt kind);
 // The faces side by side as the block cube's 64 × 16 texture: top | side |
 // bottom | side.
 PixelCanvas PaintBlockStrip(BlockArt kind);
+// The same strip for a block of the kind lying loose on the level (an
+// obstacle to push about): every face a dressed panel with a raised bevel and
+// a sunken middle, unlike the ground of the same kind.
+PixelCanvas PaintObstacleStrip(BlockArt kind);
 
 // Material extras of a kind: glowing ones (lava, magma) carry an emission.
 struct BlockLook {

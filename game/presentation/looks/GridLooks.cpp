@@ -1,7 +1,12 @@
 #include "game/presentation/looks/GridLooks.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/scene_render/MeshRenderer.h"
+#include "game/grid/GridCell.h"
+#include "game/grid/GridObject.h"
+#include "game/grid/Mechanisms.h"
+#include "game/grid/PlacementGridController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,18 +78,18 @@ SceneObject& AddMesh(SceneObject& parent, const L::ModelPart& part, Vector3 posi
     return object;
 }
 
-void Attach(SceneObject& look, const L::Model& model, const Attachment& a) {
+Engine::MeshRenderer* Attach(SceneObject& look, const L::Model& model, const Attachment& a) {
     SceneObject* target = a.templatePart.empty() ? &look : FindPart(look, a.templatePart);
     if (target == nullptr) {
-        return;
+        return nullptr;
     }
     const int index = model.Find(a.modelPart);
     if (index < 0) {
-        return;
+        return nullptr;
     }
     const L::ModelPart& part = model.parts[static_cast<std::size_t>(index)];
     if (!part.mesh) {
-        return;
+        return nullptr;
     }
     const Vector3 scale = target == &look ? Vector3(1.0f) : FullScale(*target);
     Vector3 at;
@@ -94,7 +99,7 @@ void Attach(SceneObject& look, const L::Model& model, const Attachment& a) {
         const Vector3 pivot(model.PartWorld(index, glm::mat4(1.0f))[3]);
         at = pivot + kModelToLook - (target == &look ? Vector3(0.0f) : OriginInLook(*target, look));
     }
-    AddMesh(*target, part, at / scale, Vector3(1.0f) / scale);
+    return AddMesh(*target, part, at / scale, Vector3(1.0f) / scale).GetComponent<Engine::MeshRenderer>();
 }
 
 // The pole: the model's segment, repeated once per template segment (the
@@ -127,10 +132,33 @@ void AddPole(SceneObject& look, const L::Model& model, L::PistonKind kind) {
     }
 }
 
+// An anticlockwise rotator.
+bool TurnsAnticlockwise(const SceneObject& root) {
+    const auto* rotator = root.GetComponent<RotatorObject>();
+    return rotator != nullptr && rotator->m_rotateDirection == Enums::RotateDirection::Anticlockwise;
+}
+
+// A plain block lying loose on the level: nothing of the level above its cell
+// (so it is not ground that a layer stands on) and a cell beneath it (so it is
+// not the underside of the island).
+bool LiesLoose(const SceneObject& root) {
+    const auto* object = root.GetComponent<GridObjects::GridObject>();
+    if (object == nullptr || object->ObjectGridCell() == nullptr || !object->PlacementGridController) {
+        return false;
+    }
+    const GridObjects::MatrixPosition& position = object->ObjectGridCell()->MatrixPosition();
+    const auto& grid = object->GridController();
+    const bool above = position.PlatformIndex > 0 && grid.GetUpperCell(position, 1) != nullptr;
+    return !above && grid.FindLowerCell(position, 1) != nullptr;
+}
+
 struct Dressing {
     const L::Model* model = nullptr;
     std::vector<Attachment> attachments;
     std::optional<L::PistonKind> pole;
+    // The model whose materials the parts take when `variantApplies` holds at Start.
+    const L::Model* variant = nullptr;
+    bool (*variantApplies)(const SceneObject&) = nullptr;
 };
 
 Dressing DressingOf(L::ArtLibrary& art, std::string_view kind) {
@@ -155,7 +183,11 @@ Dressing DressingOf(L::ArtLibrary& art, std::string_view kind) {
         return {&art.Piston(L::PistonKind::DoublePistonBack), {{"", "Body"}}, std::nullopt};
     }
     if (kind == "RotatorObject") {
-        return {&art.Rotator(), {{"", "Base"}, {"Cogs", "Cogs"}}, std::nullopt};
+        return {&art.Rotator(L::TurnArt::Clockwise),
+                {{"", "Base"}, {"Cogs", "Cogs"}, {"Cogs", "Arrows"}},
+                std::nullopt,
+                &art.Rotator(L::TurnArt::Anticlockwise),
+                &TurnsAnticlockwise};
     }
     if (kind == "ElevatorObject") {
         return {&art.Elevator(), {{"", "Frame"}, {"", "Arm"}}, std::nullopt};
@@ -188,7 +220,7 @@ Dressing DressingOf(L::ArtLibrary& art, std::string_view kind) {
         block.remove_suffix(6);
     }
     if (auto blockArt = L::BlockArtFromName(block)) {
-        return {&art.Block(*blockArt), {{"", "Block"}}, std::nullopt};
+        return {&art.Block(*blockArt), {{"", "Block"}}, std::nullopt, &art.Obstacle(*blockArt), &LiesLoose};
     }
     return {};
 }
@@ -206,12 +238,115 @@ void GridLooks::Dress(Engine::SceneObject& objectRoot, std::string_view kind) {
     if (look == nullptr || dressing.model == nullptr) {
         return;
     }
+    std::vector<Engine::MeshRenderer*> renderers;
     for (const Attachment& attachment : dressing.attachments) {
-        Attach(*look, *dressing.model, attachment);
+        if (Engine::MeshRenderer* renderer = Attach(*look, *dressing.model, attachment)) {
+            renderers.push_back(renderer);
+        }
     }
     if (dressing.pole) {
         AddPole(*look, *dressing.model, *dressing.pole);
     }
+    if (dressing.variant != nullptr) {
+        auto& variant = objectRoot.AddComponent<LookVariant>();
+        variant.m_renderers = std::move(renderers);
+        variant.m_variant = dressing.variant;
+        variant.m_applies = dressing.variantApplies;
+    }
+    if (IsTappable(kind)) {
+        m_tapLooks.emplace_back(&look->AddComponent<TapLook>());
+    }
+}
+
+bool GridLooks::IsTappable(std::string_view kind) {
+    return kind == "PistonObject" || kind == "StickyPistonObject" || kind == "DoublePistonFrontObject" ||
+           kind == "DoublePistonBackObject" || kind == "RotatorObject" || kind == "PotObject";
+}
+
+void GridLooks::PulseTappables() {
+    std::erase_if(m_tapLooks, [](const Engine::ObjectRef<TapLook>& look) { return look.Get() == nullptr; });
+    for (const auto& look : m_tapLooks) {
+        look.Get()->StartPulse();
+    }
+}
+
+void GridLooks::SetHovered(Engine::SceneObject* objectRoot) {
+    TapLook* now = nullptr;
+    if (objectRoot != nullptr) {
+        for (SceneObject* child : objectRoot->Children()) {
+            if (child->Name() == "View") {
+                now = child->GetComponent<TapLook>();
+            }
+        }
+    }
+    TapLook* before = m_hovered.Get();
+    if (before == now) {
+        return;
+    }
+    if (before != nullptr) {
+        before->SetHovered(false);
+    }
+    if (now != nullptr) {
+        now->SetHovered(true);
+    }
+    m_hovered = now;
+}
+
+float TapLook::PulseAt(float seconds) {
+    if (seconds < 0.0f || seconds >= kPulseSeconds) {
+        return 0.0f;
+    }
+    const float s = std::sin(3.14159265f * seconds / kPulseSeconds);
+    return kPulseGlow * s * s;
+}
+
+void TapLook::Start() {
+    // Every drawn part under the look, the pole segments that show only as the
+    // plate goes out among them.
+    std::vector<SceneObject*> open{&GetObject()};
+    while (!open.empty()) {
+        SceneObject* object = open.back();
+        open.pop_back();
+        if (auto* renderer = object->GetComponent<Engine::MeshRenderer>()) {
+            m_renderers.push_back(renderer);
+        }
+        for (SceneObject* child : object->Children()) {
+            open.push_back(child);
+        }
+    }
+}
+
+void TapLook::LateUpdate() {
+    float pulse = 0.0f;
+    if (m_pulseAge >= 0.0f) {
+        pulse = PulseAt(m_pulseAge);
+        // Game time: the pulse runs with the level and stops with it.
+        m_pulseAge += Time().DeltaTime();
+        if (m_pulseAge >= kPulseSeconds) {
+            m_pulseAge = -1.0f;
+        }
+    }
+    const float glow = std::max(pulse, m_hovered ? kHoverGlow : 0.0f);
+    if (glow == m_glow) {
+        return;
+    }
+    m_glow = glow;
+    for (Engine::MeshRenderer* renderer : m_renderers) {
+        renderer->Tint = glm::vec4(1.0f + glow, 1.0f + glow, 1.0f + 0.85f * glow, 1.0f);
+    }
+}
+
+void LookVariant::Start() {
+    if (m_variant == nullptr || !m_applies || !m_applies(GetObject())) {
+        return;
+    }
+    for (Engine::MeshRenderer* renderer : m_renderers) {
+        const int index = m_variant->Find(renderer->GetObject().Name());
+        if (index >= 0 && m_variant->parts[static_cast<std::size_t>(index)].material) {
+            renderer->Material = m_variant->parts[static_cast<std::size_t>(index)].material;
+        }
+    }
+    m_applied = true;
 }
 
 int PistonPoleLook::ShownSegments(float extension) const {

@@ -98,16 +98,32 @@ PixelCanvas PistonSide(PistonStyle style, std::uint32_t seed) {
     Rivet(c, 12, 6, C(0xb4b6bc));
     Rivet(c, 2, 12, C(0xb4b6bc));
     Rivet(c, 12, 12, C(0xb4b6bc));
+    // A chevron pointing at the head, so the facing reads from the sides and the top too.
+    const Rgba8 chevron = style == PistonStyle::Normal ? C(0xe8d070) : p.accent;
+    for (int i = 0; i < 3; ++i) {
+        c.Set(7 - i, 5 + i, chevron);
+        c.Set(8 + i, 5 + i, chevron);
+        c.Set(7 - i, 6 + i, Shade(chevron, 0.6f));
+        c.Set(8 + i, 6 + i, Shade(chevron, 0.6f));
+    }
     // Plate edge: planks seen end-on.
     Planks(c, 0, 0, T, 4, p.plate, 4, seed + 3);
     c.FillRect(0, 3, T, 1, Shade(p.plate, 0.55f));
     if (style == PistonStyle::Sticky) {
+        // Slime wraps the whole head and drips down over the body's edge, so a
+        // sticky piston reads as sticky from every side, not only from its face.
+        Noise(c, 0, 0, T, 4, {Shade(p.face, 0.8f), p.face, Shade(p.face, 1.12f)}, seed + 9, 3.0f, 0.35f);
+        c.FillRect(0, 3, T, 1, Shade(p.face, 0.62f));
         for (int x = 0; x < T; ++x) {
-            c.Set(x, 0, p.face);
-            if (HashUnit(x, 1, seed) < 0.35f) {
-                c.Set(x, 1, Shade(p.face, 0.85f));
+            const float drip = HashUnit(x, 2, seed);
+            const int length = drip < 0.3f ? 0 : drip < 0.7f ? 1 : drip < 0.9f ? 2 : 3;
+            for (int k = 0; k < length; ++k) {
+                c.Set(x, 4 + k, Shade(p.face, k + 1 == length ? 0.7f : 0.9f));
             }
         }
+        c.Set(3, 1, C(0xc4f4a8));
+        c.Set(4, 1, C(0xc4f4a8));
+        c.Set(11, 1, C(0xa8e88c));
     }
     return c;
 }
@@ -282,9 +298,67 @@ Mesh MakeDoublePistonBack() {
 // ---------------------------------------------------------------------------
 // Rotator
 
-PixelCanvas PaintRotatorAtlas() {
+// Two arrows chasing each other round a ring, clockwise in the picture (its
+// top is the cell's front, its right the cell's right, as seen from above), on
+// a clear ground. 32 × 32, so the heads read at phone size.
+constexpr int kArrowsSize = 2 * T;
+
+PixelCanvas TurnArrows(Rgba8 fill) {
+    const int n = kArrowsSize;
+    PixelCanvas c(n, n, {0, 0, 0, 0});
+    constexpr float kPi = 3.14159265f;
+    const float centre = static_cast<float>(n) / 2.0f;
+    const float ring = 10.5f, shaft = 2.0f, headHalf = 5.5f;
+    const auto inArrow = [&](int x, int y) {
+        const float dx = static_cast<float>(x) + 0.5f - centre, dy = static_cast<float>(y) + 0.5f - centre;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        // Image rows run down, so a growing angle runs clockwise on the picture.
+        const float a = std::atan2(dy, dx) * 180.0f / kPi;
+        for (const float start : {-160.0f, 20.0f}) {
+            float along = a - start;
+            while (along < 0.0f) {
+                along += 360.0f;
+            }
+            if (along < 105.0f && std::abs(r - ring) <= shaft) {
+                return true; // the shaft
+            }
+            const float head = along - 105.0f;
+            if (head >= 0.0f && head < 42.0f && std::abs(r - ring) <= headHalf * (1.0f - head / 42.0f)) {
+                return true; // the head, narrowing toward its tip
+            }
+        }
+        return false;
+    };
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            if (inArrow(x, y)) {
+                c.Set(x, y, fill);
+            }
+        }
+    }
+    // A dark edge keeps the arrows readable on the brass and on the stone.
+    PixelCanvas edged = c;
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            if (c.Get(x, y).a != 0) {
+                continue;
+            }
+            bool near = false;
+            for (const auto& [ox, oy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                near = near || (c.Contains(x + ox, y + oy) && c.Get(x + ox, y + oy).a != 0);
+            }
+            if (near) {
+                edged.Set(x, y, C(0x1c1a18));
+            }
+        }
+    }
+    return edged;
+}
+
+PixelCanvas PaintRotatorAtlas(TurnArt turn) {
     PixelCanvas atlas(A, A, {0, 0, 0, 255});
-    const Rgba8 stone = C(0x5e6066), trim = C(0xc27a3e), dark = C(0x33343a);
+    const bool clockwise = turn == TurnArt::Clockwise;
+    const Rgba8 stone = C(0x5e6066), trim = clockwise ? C(0xc27a3e) : C(0x3a86c8), dark = C(0x33343a);
     // (0,0) side; the base uses the bottom ten rows.
     PixelCanvas side(T, T);
     Noise(side, 0, 0, T, T, {Shade(stone, 0.85f), stone, Shade(stone, 1.1f)}, 0x70a1u, 3.0f, 0.5f);
@@ -325,6 +399,10 @@ PixelCanvas PaintRotatorAtlas() {
         }
     }
     atlas.Blit(edge, T, T);
+    // (2,1)..(3,2) the turn arrows; the anticlockwise ones are the mirror picture.
+    const PixelCanvas arrows = TurnArrows(clockwise ? C(0xffc030) : C(0x58d8ff));
+    atlas.FillRect(2 * T, T, kArrowsSize, kArrowsSize, {0, 0, 0, 0});
+    atlas.Blit(clockwise ? arrows : arrows.MirroredX(), 2 * T, T);
     return atlas;
 }
 
@@ -352,6 +430,14 @@ Mesh MakeRotatorCogs() {
     // Axle cap.
     b.AddBox({-0.0625f, 0.25f, -0.0625f}, {0.0625f, 0.3125f, 0.0625f}, toothUvs);
     return b.Build("RotatorCogs");
+}
+
+Mesh MakeRotatorArrows() {
+    MeshBuilder b;
+    const float y = 0.3125f + 0.01f, h = 0.46f;
+    // As the target marker: lies flat, the tile's top toward +Z.
+    b.AddQuad({-h, y, -h}, {-h, y, h}, {h, y, h}, {h, y, -h}, Tile(2, 1, 0, 0, kArrowsSize, kArrowsSize));
+    return b.Build("RotatorArrows");
 }
 
 // ---------------------------------------------------------------------------
@@ -467,18 +553,31 @@ PixelCanvas PaintElevatorAtlas() {
     Planks(frame, 0, 0, T, T, C(0x8a6a42), 4, 0xe1e7u);
     Outline(frame, 0, 0, T, T, C(0x4a4c52));
     Outline(frame, 1, 1, T - 2, T - 2, C(0x6e7076));
-    // An arrow up: the elevator lifts.
-    for (int i = 0; i < 4; ++i) {
-        frame.FillRect(7 - i, 3 + i, 2 + 2 * i, 1, C(0xf0d060));
-    }
-    frame.FillRect(6, 7, 4, 6, C(0xf0d060));
     atlas.Blit(frame, 0, 0);
+    // (0,1) the front, toward the cell it lifts into: an arrow up over a
+    // hazard band, so the facing reads from the side it works on.
+    PixelCanvas front = frame;
+    for (int i = 0; i < 4; ++i) {
+        front.FillRect(7 - i, 2 + i, 2 + 2 * i, 1, C(0xf0d060));
+    }
+    front.FillRect(6, 6, 4, 5, C(0xf0d060));
+    for (int x = 1; x < T - 1; ++x) {
+        front.FillRect(x, 12, 1, 3, ((x / 2) % 2 == 0) ? C(0xf0c030) : C(0x26262a));
+    }
+    atlas.Blit(front, 0, T);
     PixelCanvas top(T, T, C(0x3a3c42));
     for (int y = 1; y < T; y += 3) {
         top.FillRect(1, y, T - 2, 1, C(0x7a7c84));
     }
     Outline(top, 0, 0, T, T, C(0x4a4c52));
     atlas.Blit(top, T, 0);
+    // (1,1) the top with a chevron toward the front edge (the tile's top).
+    PixelCanvas topFront = top;
+    for (int i = 0; i < 4; ++i) {
+        topFront.FillRect(7 - i, 2 + i, 2, 2, C(0xf0d060));
+        topFront.FillRect(7 + i, 2 + i, 2, 2, C(0xf0d060));
+    }
+    atlas.Blit(topFront, T, T);
     PixelCanvas beam(T, T);
     Planks(beam, 0, 0, T, T, C(0x6e5232), 4, 0xe1e8u);
     atlas.Blit(beam, 2 * T, 0);
@@ -493,7 +592,8 @@ PixelCanvas PaintElevatorAtlas() {
 }
 
 Mesh MakeElevatorFrame() {
-    const BoxUvs uvs = Faces(Tile(0, 0), Tile(1, 0), Tile(1, 0));
+    BoxUvs uvs = Faces(Tile(0, 0), Tile(1, 1), Tile(1, 0));
+    uvs.Set(BoxFace::PosZ, Tile(0, 1));
     MeshBuilder b;
     b.AddBox({-0.4375f, -0.5f, -0.4375f}, {0.4375f, 0.5f, 0.4375f}, uvs);
     return b.Build("ElevatorFrame");
@@ -696,6 +796,19 @@ PixelCanvas PaintChestAtlas(ChestArt art) {
         bandEdges(t, 6, 10);
         if (golden) {
             t.FillRect(1, 10, T - 2, 1, band);
+        }
+        if (k == 0) {
+            // The front: a lock plate with its keyhole under the latch.
+            t.FillRect(5, 8, 6, 5, bandLight);
+            Outline(t, 5, 8, 6, 5, Shade(band, 0.6f));
+            t.FillRect(7, 9, 2, 2, C(0x141416));
+            t.Set(7, 11, C(0x141416));
+        } else if (k == 2) {
+            // The back: two dark hinge straps down from the lid.
+            for (const int x : {4, 10}) {
+                t.FillRect(x, 6, 2, 5, Shade(band, 0.55f));
+                t.Set(x, 9, bandLight);
+            }
         }
         atlas.Blit(t, k * T, 0);
     }

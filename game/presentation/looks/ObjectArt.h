@@ -18,6 +18,8 @@ inline constexpr int kAtlasSize = 64;
 
 enum class PistonStyle { Normal, Sticky, Double };
 enum class ChestArt { Basic, Golden };
+// Which way a rotator turns what stands in front of it, seen from above.
+enum class TurnArt { Clockwise, Anticlockwise };
 
 // Piston geometry: the body fills z -0.5..0.25 of its cell, the plate
 // z 0.25..0.5 at rest. Pole segments hang behind the plate.
@@ -28,7 +30,9 @@ inline constexpr float kStickyPoleSegment = 0.4375f;
 inline constexpr float kFloorThickness = 0.0625f;
 
 PixelCanvas PaintPistonAtlas(PistonStyle style);
-PixelCanvas PaintRotatorAtlas();
+// Clockwise rotators are trimmed in copper with amber arrows, anticlockwise
+// ones in blue with cyan arrows that run the other way round.
+PixelCanvas PaintRotatorAtlas(TurnArt turn = TurnArt::Clockwise);
 PixelCanvas PaintBeltFrameAtlas();
 // 16 × 16, tiles along its v axis: the moving belt surface, chevrons toward +Z.
 PixelCanvas PaintBeltSurface();
@@ -51,6 +55,8 @@ Mesh MakeDoublePistonBack();
 // Base y -0.5..0.125; the cogs sit on it and turn about their vertical axis.
 Mesh MakeRotatorBase();
 Mesh MakeRotatorCogs();
+// Two curved arrows lying on the cogs (cutout texture), showing the turn.
+Mesh MakeRotatorArrows();
 
 Mesh MakeBeltFrame();
 // Its top face spans the texture once (u across, v along +Z), so scrolling

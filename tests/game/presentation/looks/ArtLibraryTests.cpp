@@ -19,7 +19,8 @@ protected:
             &art.Piston(PistonKind::StickyPiston),
             &art.Piston(PistonKind::DoublePistonFront),
             &art.Piston(PistonKind::DoublePistonBack),
-            &art.Rotator(),
+            &art.Rotator(TurnArt::Clockwise),
+            &art.Rotator(TurnArt::Anticlockwise),
             &art.Belt(),
             &art.Hole(),
             &art.Elevator(),
@@ -31,6 +32,7 @@ protected:
         };
         for (const BlockArt kind : AllBlockArts()) {
             models.push_back(&art.Block(kind));
+            models.push_back(&art.Obstacle(kind));
         }
         return models;
     }
@@ -42,7 +44,9 @@ TEST_F(ArtLibraryTest, ModelsHaveThePartsTheirViewsAnimate) {
         {&art.Piston(PistonKind::StickyPiston), {"Body", "Plate", "Pole"}},
         {&art.Piston(PistonKind::DoublePistonFront), {"Body", "Plate", "Pole"}},
         {&art.Piston(PistonKind::DoublePistonBack), {"Body"}},
-        {&art.Rotator(), {"Base", "Cogs"}},
+        {&art.Rotator(TurnArt::Clockwise), {"Base", "Cogs", "Arrows"}},
+        {&art.Rotator(TurnArt::Anticlockwise), {"Base", "Cogs", "Arrows"}},
+        {&art.Obstacle(BlockArt::Stone), {"Block"}},
         {&art.Target(), {"Marker", "Flag", "FlagPole", "FlagCloth", "Pointer"}},
         {&art.Chest(ChestArt::Basic), {"Body", "Lid"}},
         {&art.Belt(), {"Frame", "Surface"}},
@@ -56,7 +60,7 @@ TEST_F(ArtLibraryTest, ModelsHaveThePartsTheirViewsAnimate) {
             EXPECT_GE(model->Find(part), 0) << model->name << " lacks " << part;
         }
     }
-    EXPECT_THROW(art.Rotator().Part("Plate"), std::out_of_range);
+    EXPECT_THROW(art.Rotator(TurnArt::Clockwise).Part("Plate"), std::out_of_range);
     EXPECT_EQ(art.Piston(PistonKind::Piston).Part("Pole").parent,
               art.Piston(PistonKind::Piston).Find("Plate"));
 }
@@ -88,6 +92,57 @@ TEST_F(ArtLibraryTest, ModelsShareMeshesAndMaterialsSoTheyBatch) {
     EXPECT_EQ(art.Piston(PistonKind::Piston).Part("Body").material,
               art.Piston(PistonKind::Piston).Part("Plate").material);
     EXPECT_EQ(art.BlockMaterial(BlockArt::Lava)->GetColor(ShaderProperty::EmissionColor).r > 0.0f, true);
+}
+
+// The variants a level picks at its start (a rotator's direction, a block
+// lying loose) share the kind's meshes, so only the material changes, and
+// their textures differ from the plain look.
+TEST_F(ArtLibraryTest, VariantsShareTheMeshesAndDifferInTheirTextures) {
+    const Model& clockwise = art.Rotator(TurnArt::Clockwise);
+    const Model& anticlockwise = art.Rotator(TurnArt::Anticlockwise);
+    ASSERT_NE(&clockwise, &anticlockwise);
+    for (const char* part : {"Base", "Cogs", "Arrows"}) {
+        EXPECT_EQ(clockwise.Part(part).mesh, anticlockwise.Part(part).mesh) << part;
+        EXPECT_NE(clockwise.Part(part).material, anticlockwise.Part(part).material) << part;
+    }
+    EXPECT_EQ(clockwise.Part("Arrows").material->Blend(), BlendMode::Cutout);
+    for (const BlockArt kind : AllBlockArts()) {
+        EXPECT_EQ(art.Obstacle(kind).Part("Block").mesh, art.Block(kind).Part("Block").mesh);
+        EXPECT_NE(PaintObstacleStrip(kind).Pixels(), PaintBlockStrip(kind).Pixels()) << BlockArtName(kind);
+    }
+    EXPECT_EQ(art.Obstacle(BlockArt::Lava).Part("Block").material->GetColor(ShaderProperty::EmissionColor),
+              art.BlockMaterial(BlockArt::Lava)->GetColor(ShaderProperty::EmissionColor))
+        << "a loose lava block glows as lava ground does";
+}
+
+// The two directions' arrows are mirror pictures of each other; the
+// anticlockwise ones are blue-green, the clockwise ones amber.
+TEST_F(ArtLibraryTest, TheTurnArrowsRunTheOtherWayRoundForAnticlockwise) {
+    const PixelCanvas cw = PaintRotatorAtlas(TurnArt::Clockwise);
+    const PixelCanvas acw = PaintRotatorAtlas(TurnArt::Anticlockwise);
+    constexpr int x0 = 32, y0 = 16, n = 32; // the arrows' region of the atlas
+    int clear = 0, cyan = 0, amber = 0;
+    for (int y = y0; y < y0 + n; ++y) {
+        for (int x = x0; x < x0 + n; ++x) {
+            const Rgba8 a = cw.Get(x, y);
+            const Rgba8 b = acw.Get(x0 + n - 1 - (x - x0), y);
+            ASSERT_EQ(a.a, b.a) << "mirrored at " << x << ", " << y;
+            clear += a.a == 0 ? 1 : 0;
+            amber += (a.a != 0 && a.r > 200 && a.b < 100) ? 1 : 0;
+            cyan += (b.a != 0 && b.b > 200 && b.r < 140) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(clear, n * n / 3) << "the cogs show through between the arrows";
+    EXPECT_GT(amber, 60);
+    EXPECT_GT(cyan, 60);
+    // Not symmetric by themselves: the mirror is a different picture.
+    int differ = 0;
+    for (int y = y0; y < y0 + n; ++y) {
+        for (int x = x0; x < x0 + n; ++x) {
+            differ += (cw.Get(x, y).a == 0) != (acw.Get(x, y).a == 0) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differ, 40);
 }
 
 TEST_F(ArtLibraryTest, BeltOffsetMovesThePatternForwardOneCellPerHalfSecond) {

@@ -172,5 +172,33 @@ TEST_F(GridLooksTest, AnimatedPartsCarryTheirModelParts) {
     }
 }
 
+// The pieces the player taps wear the look that lights them; everything else
+// does not. A piece outside a level (no grid to ask) keeps its plain look.
+TEST_F(GridLooksTest, TappablePiecesWearTheLightingLookAndOnlyThey) {
+    std::set<std::string> tappable;
+    for (const std::string& kind : GridObjects::GridObjectTemplates::Default().ClassNames()) {
+        SceneObject& root = Build(kind);
+        SceneObject* look = Find(root, "View");
+        ASSERT_NE(look, nullptr) << kind;
+        if (look->GetComponent<TapLook>() != nullptr) {
+            tappable.insert(kind);
+        }
+        EXPECT_EQ(look->GetComponent<TapLook>() != nullptr, GridLooks::IsTappable(kind)) << kind;
+    }
+    EXPECT_EQ(tappable,
+              (std::set<std::string>{"DoublePistonBackObject", "DoublePistonFrontObject", "PistonObject",
+                                     "PotObject", "RotatorObject", "StickyPistonObject"}));
+
+    SceneObject& rotator = Build("RotatorObject");
+    SceneObject& stone = Build("StoneObject");
+    scene.RunFrame(1.0f / 60.0f);
+    ASSERT_NE(rotator.GetComponent<LookVariant>(), nullptr);
+    ASSERT_NE(stone.GetComponent<LookVariant>(), nullptr);
+    EXPECT_FALSE(rotator.GetComponent<LookVariant>()->Applied()) << "a rotator turns clockwise unless told";
+    EXPECT_FALSE(stone.GetComponent<LookVariant>()->Applied()) << "no grid: not known to lie loose";
+    EXPECT_EQ(FindDrawn(rotator, "Arrows")->GetComponent<Engine::MeshRenderer>()->Material,
+              looks.Art().Rotator(L::TurnArt::Clockwise).Part("Arrows").material);
+}
+
 } // namespace
 } // namespace Tolvane::Scripts::Presentation
