@@ -64,6 +64,7 @@ void LevelButton::Trigger(const std::string& name) {
     if (body == nullptr || head == nullptr) {
         return;
     }
+    head->GetObject().SetActive(visible);
     // The piston stands on the wire; "Complete" pushes its head out, as a piston fires.
     const float headOut = 46.0f;
     if (name == "Hided") {
@@ -186,7 +187,7 @@ void ChapterPanel::Show(Callback callback, float showDelay) {
     if (Controllers::AudioController* audio = AudioController.Get()) {
         audio->SetSnapshot(Enums::SnapshotType::Midpass, 0.2f);
     }
-    if (m_backPanel != nullptr && m_backToken == 0) {
+    if (m_backPanel && m_backToken == 0) {
         m_backToken = m_backPanel->OnClick.Subscribe([this] { HidePanel(); });
     }
     if (m_closeButton) {
@@ -204,7 +205,7 @@ void ChapterPanel::Hide(Callback callback, float hideDelay) {
 }
 
 void ChapterPanel::HidePanel() {
-    if (m_backPanel != nullptr && m_backToken != 0) {
+    if (m_backPanel && m_backToken != 0) {
         m_backPanel->OnClick.Unsubscribe(m_backToken);
         m_backToken = 0;
     }
@@ -248,6 +249,12 @@ void ChapterPanel::SetChapterNum(int chapterNum) {
         }
         const bool inChapter = static_cast<int>(i) < levels;
         button->GetObject().SetActive(inChapter);
+        // The wire out of the chapter's last level leads nowhere.
+        for (auto& line : button->m_redstoneLinesList) {
+            if (line) {
+                line->GetObject().SetActive(static_cast<int>(i) + 1 < levels);
+            }
+        }
         if (inChapter) {
             button->Initialize(chapterNum, static_cast<int>(i));
         }
@@ -340,7 +347,7 @@ void ChapterPanel::WalkSound() {
 
 void ChapterPanel::OnDestroy() {
     m_walkPhase = -1;
-    if (m_backPanel != nullptr && m_backToken != 0) {
+    if (m_backPanel && m_backToken != 0) {
         m_backPanel->OnClick.Unsubscribe(m_backToken);
         m_backToken = 0;
     }

@@ -11,6 +11,7 @@
 #include "game/frame/Enums.h"
 #include "game/map/MapPointsConfig.h"
 #include "game/ui/UIPanel.h"
+#include "game/ui/panels/SharedPanels.h"
 
 #include <optional>
 #include <string>
@@ -109,7 +110,7 @@ public:
     void SetChapterNum(int chapterNum);
     int ChapterNum() const { return m_chapterNum; }
 
-    BackPanel* GetBackPanel() const override { return m_backPanel; }
+    BackPanel* GetBackPanel() const override { return m_backPanel.Get(); }
     void SetBackPanel(BackPanel* backPanel) override { m_backPanel = backPanel; }
     void HidePanel() override;
 
@@ -125,7 +126,7 @@ private:
     void StartWalk();
     void WalkSound();
     int m_chapterNum = 0;
-    BackPanel* m_backPanel = nullptr;
+    Engine::ObjectRef<BackPanel> m_backPanel;
     std::uint64_t m_backToken = 0;
     // The walk: out to the end point, a rest, back to the start, a rest, for ever.
     int m_walkPhase = -1;

@@ -67,22 +67,22 @@ BiomeColours ColoursOf(BiomeType biome) {
     switch (biome) {
     case BiomeType::Plains:
         return {{120, 190, 250, 255}, {196, 232, 255, 255}, {98, 176, 66, 255}, {112, 78, 50, 255},
-                {70, 112, 52, 240},   {150, 206, 104, 255}, {122, 214, 84, 255}};
+                {70, 112, 52, 255},   {150, 206, 104, 255}, {122, 214, 84, 255}};
     case BiomeType::Desert:
         return {{250, 196, 120, 255}, {255, 236, 186, 255}, {226, 196, 120, 255}, {176, 132, 76, 255},
-                {146, 104, 58, 240},  {236, 200, 130, 255}, {250, 184, 64, 255}};
+                {146, 104, 58, 255},  {236, 200, 130, 255}, {250, 184, 64, 255}};
     case BiomeType::Ocean:
         return {{110, 180, 240, 255}, {200, 236, 250, 255}, {46, 130, 196, 255}, {230, 214, 160, 255},
-                {34, 84, 130, 240},   {104, 184, 230, 255}, {80, 200, 240, 255}};
+                {34, 84, 130, 255},   {104, 184, 230, 255}, {80, 200, 240, 255}};
     case BiomeType::Snow:
         return {{150, 190, 230, 255}, {226, 238, 250, 255}, {238, 244, 250, 255}, {150, 170, 196, 255},
-                {70, 96, 132, 240},   {196, 220, 244, 255}, {150, 220, 255, 255}};
+                {70, 96, 132, 255},   {196, 220, 244, 255}, {150, 220, 255, 255}};
     case BiomeType::Nether:
         return {{120, 30, 30, 255}, {220, 90, 40, 255}, {130, 40, 44, 255}, {70, 20, 24, 255},
-                {96, 28, 30, 240},  {210, 90, 60, 255}, {255, 110, 50, 255}};
+                {96, 28, 30, 255},  {210, 90, 60, 255}, {255, 110, 50, 255}};
     case BiomeType::Caves:
         return {{40, 44, 60, 255}, {84, 90, 110, 255},   {80, 84, 96, 255},   {44, 46, 56, 255},
-                {48, 52, 66, 240}, {120, 128, 150, 255}, {130, 220, 170, 255}};
+                {48, 52, 66, 255}, {120, 128, 150, 255}, {130, 220, 170, 255}};
     }
     return ColoursOf(BiomeType::Plains);
 }
@@ -317,7 +317,7 @@ SpritePtr Rail() {
 }
 
 SpritePtr Shadow() {
-    static const SpritePtr sprite = EArt::Disc(Rgba8{0, 0, 0, 90}, 16, "Shadow");
+    static const SpritePtr sprite = EArt::Disc(Rgba8{0, 0, 0, 60}, 16, "Shadow");
     return sprite;
 }
 
@@ -332,7 +332,10 @@ SpritePtr PlusIcon() {
 
 SpritePtr MinusIcon() {
     static const SpritePtr sprite = FromRows(
-        {" kkkkkkkkkkkkkk ", " kwwwwwwwwwwwwk ", " kwwwwwwwwwwwwk ", " kkkkkkkkkkkkkk "}, "MinusIcon");
+        {"                ", "                ", "                ", "                ", "                ",
+         " kkkkkkkkkkkkkk ", " kwwwwwwwwwwwwk ", " kwwwwwwwwwwwwk ", " kkkkkkkkkkkkkk ", "                ",
+         "                ", "                ", "                ", "                "},
+        "MinusIcon");
     return sprite;
 }
 

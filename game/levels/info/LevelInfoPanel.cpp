@@ -66,7 +66,7 @@ void LevelInfoPanel::Show(Callback callback, float showDelay) {
         if (m_playButton) {
             m_playButton->onClick.Subscribe(this, [this] { StartLevel(); });
         }
-        if (m_backPanel != nullptr) {
+        if (m_backPanel) {
             m_backToken = m_backPanel->OnClick.Subscribe([this] { HidePanel(); });
         }
     }
@@ -219,6 +219,9 @@ void LevelInfoPanel::RefreshRewards() {
     }
     const auto& level = LevelsConfig->GetChapter(m_chapterData.Index).GetLevel(m_levelNum);
     const size_t count = level.ChestRewards.size();
+    if (m_noChestsLabel) {
+        m_noChestsLabel->SetActive(count == 0);
+    }
     for (size_t i = 0; i < count; ++i) {
         const Levels::ChestReward& reward = level.ChestRewards[i];
         Engine::SceneObject& object =
@@ -287,7 +290,7 @@ void LevelInfoPanel::HidePanel() {
     if (m_starting) {
         return;
     }
-    if (m_backPanel != nullptr && m_backToken != 0) {
+    if (m_backPanel && m_backToken != 0) {
         m_backPanel->OnClick.Unsubscribe(m_backToken);
         m_backToken = 0;
     }
@@ -432,7 +435,7 @@ void LevelInfoPanel::StartLevel() {
 }
 
 void LevelInfoPanel::OnDestroy() {
-    if (m_backPanel != nullptr && m_backToken != 0) {
+    if (m_backPanel && m_backToken != 0) {
         m_backPanel->OnClick.Unsubscribe(m_backToken);
         m_backToken = 0;
     }

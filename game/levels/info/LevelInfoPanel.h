@@ -11,6 +11,7 @@
 #include "game/frame/Enums.h"
 #include "game/map/MapPointsConfig.h"
 #include "game/ui/UIPanel.h"
+#include "game/ui/panels/SharedPanels.h"
 
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ public:
     Engine::ObjectRef<Engine::UI::RectTransform> m_upperBlock;
     Engine::ObjectRef<Engine::UI::RectTransform> m_iconSlotsRect;
     Engine::ObjectRef<Engine::UI::RectTransform> m_noRewardBlock;
+    // What the reward row says when the level pays no chests.
+    Engine::ObjectRef<Engine::SceneObject> m_noChestsLabel;
 
     Engine::ObjectRef<ScaleUIAnimator> m_playButtonScaleUIAnimator;
     Engine::ObjectRef<ScaleUIAnimator> m_rewardBlockScaleUIAnimator;
@@ -87,7 +90,7 @@ public:
     void Initialize(const Scripts::ChapterData& chapterData, int chapterNum, int levelNum);
     void SetLevel(int levelNum);
     void HidePanel() override;
-    BackPanel* GetBackPanel() const override { return m_backPanel; }
+    BackPanel* GetBackPanel() const override { return m_backPanel.Get(); }
     void SetBackPanel(BackPanel* backPanel) override { m_backPanel = backPanel; }
 
     int ChapterNum() const { return m_chapterNum; }
@@ -121,7 +124,7 @@ private:
     int m_realLevelNum = 1;
     Enums::BiomeType m_biomeType = Enums::BiomeType::Plains;
     const Map::MapPointProperties* m_pointProperties = nullptr;
-    BackPanel* m_backPanel = nullptr;
+    Engine::ObjectRef<BackPanel> m_backPanel;
     std::uint64_t m_backToken = 0;
     bool m_bound = false;
     bool m_starting = false;

@@ -170,6 +170,10 @@ void BuildLevelInfoPanel(SceneObject& root, Engine::Container&) {
     B::AddImage(rewards, DarkBlock()).SetRaycastTarget(false);
     panel.m_rewardBlockScaleUIAnimator = &Pop(rewards, 0.1f);
     Label(rewards, "Title", "FIRST-TIME REWARD", 40, {0, 108}, {700, 56}, Art::Palette::Gold);
+    // Behind the slots: what a level without chests says.
+    panel.m_noChestsLabel =
+        &Label(rewards, "None", "No chests on this level", 44, {0, -24}, {700, 70}, {1, 1, 1, 0.55f})
+             .GetObject();
     SceneObject& row = B::Child(rewards, "Slots");
     panel.m_iconSlotsRect = &B::Place(row, kCentre, kCentre, kCentre, {0, -24}, {700, 180});
     SceneObject& noReward = B::Child(rewards, "Collected");
@@ -219,7 +223,8 @@ void BuildLevelInfoPanel(SceneObject& root, Engine::Container&) {
     startMove.m_endPosition = {0, -10, 0};
     panel.m_startTextMoveUIAnimator = &startMove;
     SceneObject& shadow = B::Child(track, "CartShadow");
-    panel.m_minecartRiderShadow = &B::Place(shadow, kCentre, kCentre, kCentre, {-340, -70}, {200, 40});
+    // Pivoted so that the shadow's offset from the cart leaves it under the wheels.
+    panel.m_minecartRiderShadow = &B::Place(shadow, kCentre, kCentre, {0.25f, 0.5f}, {-340, -70}, {200, 40});
     B::AddImage(shadow, Map::Art::Shadow(), Engine::Color::White(), Image::Type::Simple)
         .SetRaycastTarget(false);
     SceneObject& cart = B::Child(track, "Minecart");
@@ -248,8 +253,12 @@ void BuildLevelInfoPanel(SceneObject& root, Engine::Container&) {
 void BuildIconSlot(SceneObject& root, Engine::Container&) {
     B::Place(root, kCentre, kCentre, kCentre, {0, 0}, {170, 170});
     auto& slot = root.AddComponent<IconSlot>();
-    auto& back = B::AddImage(root, Art::StonePanel());
-    auto& button = B::AddButton(root, &back);
+    auto& hit = B::AddImage(root, EArt::WhitePixel(), {1, 1, 1, 0}, Image::Type::Simple);
+    auto& button = B::AddButton(root, &hit);
+    SceneObject& backObject = B::Child(root, "Back");
+    B::Fill(backObject);
+    auto& back = B::AddImage(backObject, Art::StonePanel());
+    back.SetRaycastTarget(false);
     slot.m_backImage = &back;
     slot.m_slotButton = &button;
     slot.m_resourceIcon = &Picture(root, "Icon", nullptr, {0, 8}, {120, 120});
