@@ -66,7 +66,7 @@ void LevelButton::Trigger(const std::string& name) {
     }
     head->GetObject().SetActive(visible);
     // The piston stands on the wire; "Complete" pushes its head out, as a piston fires.
-    const float headOut = 46.0f;
+    const float headOut = 26.0f;
     if (name == "Hided") {
         body->SetAnchoredPosition({0.0f, -120.0f});
         body->GetTransform().SetLocalScale({1.0f, 0.0f, 1.0f});

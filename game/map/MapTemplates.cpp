@@ -163,7 +163,7 @@ void BuildLevelButton(SceneObject& parent, int index, Vector2 at, LevelButton*& 
         {0, -78}, {176, 46});
     SceneObject& head = B::Child(object, "Head");
     auto& headRect = B::Place(head, kCentre, kCentre, kCentre, {0, 0}, {170, 200});
-    Picture(head, "Plate", Map::Art::PistonHead(), {0, 70}, {168, 64});
+    Picture(head, "Plate", Map::Art::PistonHead(), {0, 60}, {168, 64});
     SceneObject& body = B::Child(object, "Body");
     auto& bodyRect = B::Place(body, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 22}, {168, 148});
     B::AddImage(body, Map::Art::PistonBody(), Engine::Color::White(), Image::Type::Simple)
@@ -231,7 +231,7 @@ void BuildChapterPanel(SceneObject& root, Engine::Container&) {
 
     // Level pistons in rows of three, the wire snaking from one to the next.
     SceneObject& content = B::Child(window, "Content");
-    auto& contentRect = B::Place(content, kCentre, kCentre, kCentre, {0, -50}, {860, 860});
+    auto& contentRect = B::Place(content, kCentre, kCentre, kCentre, {0, -80}, {860, 900});
     panel.m_contentRect = &contentRect;
     std::vector<Vector2> places;
     for (int i = 0; i < kChapterPanelLevelSlots; ++i) {

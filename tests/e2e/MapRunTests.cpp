@@ -211,7 +211,7 @@ TEST_F(MapRun, LevelButtonsPlayTheirUnlockAndCompletionOnceAndSaveThem) {
     Run("click LevelButton[0]\nwait 1\n");
     auto* info = Panel<UI::Panels::LevelInfoPanel>();
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->m_levelTitleText->GetText(), "Level I \xC2\xB7 solved");
+    EXPECT_EQ(info->m_levelTitleText->GetText(), "<color=#FFD25A>Level I</color>");
     EXPECT_EQ(info->m_bestTimeText->GetText(), "01:23<voffset=0.15em><size=80%>.250");
     EXPECT_EQ(info->m_noRewardBlock->GetTransform().LocalScale().x, 1.0f);
     EXPECT_FALSE(info->m_previousLevelButton->Shown()) << "level 0 has no previous";

@@ -3,6 +3,7 @@
 
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/Image.h"
+#include "game/data/DataController.h"
 #include "game/frame/StateController.h"
 #include "game/levels/info/LevelInfoPanel.h"
 #include "game/main/GameView.h"
@@ -52,6 +53,16 @@ protected:
         runtime->Logger().SetEcho(false);
         runtime->LoadCatalogue();
         runtime->Boot();
+        // A game under way: four levels of the first chapter solved, the fifth open, the second chapter open.
+        auto& data = runtime->Controller<Scripts::Controllers::Data::DataController>().GameData();
+        for (int level = 0; level < 4; ++level) {
+            data.ChaptersList.at(0).LevelsList.at(static_cast<size_t>(level)).ProgressState =
+                Scripts::Enums::ProgressState::Completed;
+            data.ChaptersList.at(0).LevelsList.at(static_cast<size_t>(level)).CompleteTime =
+                21.5f + 9.25f * level;
+        }
+        data.ChaptersList.at(0).LevelsList.at(4).ProgressState = Scripts::Enums::ProgressState::Unlocked;
+        data.ChaptersList.at(1).ProgressState = Scripts::Enums::ProgressState::Unlocked;
         headless = std::make_unique<Engine::HeadlessPlatform>(runtime->Scene());
         view = std::make_unique<Scripts::Main::GameView>(*runtime);
         view->SetScreenSize(platform->DrawableSize());
@@ -102,18 +113,30 @@ protected:
     std::filesystem::path m_folder;
 };
 
+// Colours of the generated art, as drawn.
+constexpr std::array<std::uint8_t, 3> kPlainsPanel{70, 112, 52};
+constexpr std::array<std::uint8_t, 3> kPlayGreen{94, 168, 62};
+constexpr std::array<std::uint8_t, 3> kMaskInk{26, 23, 31};
+
 TEST_F(MapScreenshot, TheMapChapterLevelInfoAndTheRide) {
     const auto map = Shot("map-540x960.png");
+    ASSERT_EQ(map.width, kPhone.x);
+    // The middle of the map is sea and islands, not a dialog.
+    EXPECT_LT(Near(map, 0.15f, 0.8f, kPlainsPanel, 12), 0.05f);
+
     Run("click MapPoint[0]\nwait 1\n");
     const auto chapter = Shot("chapter-540x960.png");
-    Run("click LevelButton[0]\nwait 1\n");
+    EXPECT_GT(Near(chapter, 0.15f, 0.8f, kPlainsPanel, 16), 0.3f) << "the chapter screen in its meadow skin";
+
+    Run("click LevelButton[3]\nwait 1\n");
     const auto info = Shot("level-info-540x960.png");
+    EXPECT_GT(Near(info, 0.7f, 0.82f, kPlayGreen, 30), 0.1f) << "the play button";
+
     Run("click LevelInfoPanel/playButton\nwait 2.2\n");
     const auto ride = Shot("start-ride-540x960.png");
-    EXPECT_GT(map.width, 0);
-    EXPECT_GT(chapter.width, 0);
-    EXPECT_GT(info.width, 0);
-    EXPECT_GT(ride.width, 0);
+    // The mask is closing round the rail's end: the screen's left half is covered, the right still open.
+    EXPECT_GT(Near(ride, 0.0f, 1.0f, kMaskInk, 20), 0.3f);
+    EXPECT_LT(Near(ride, 0.55f, 0.65f, kMaskInk, 20), 0.9f);
 }
 
 } // namespace

@@ -91,7 +91,7 @@ void BuildLevelInfoPanel(SceneObject& root, Engine::Container&) {
     panel.m_sortingOrder = 8;
     panel.m_chapterTitleMask = "Chapter {0}";
     panel.m_levelTitleMask = "Level {0}";
-    panel.m_completedLevelTitleMask = "Level {0} \xC2\xB7 solved";
+    panel.m_completedLevelTitleMask = "<color=#FFD25A>Level {0}</color>";
     panel.m_playButtonTextMask = "{0}";
     panel.m_restartButtonTextMask = "{0}";
     panel.m_noCompletionTimeString = "not solved yet";
@@ -132,6 +132,7 @@ void BuildLevelInfoPanel(SceneObject& root, Engine::Container&) {
     panel.m_levelTitleText =
         &B::AddText(levelTitle, "", 96, TextAnchor::MiddleCenter, Art::Palette::Cream, FontStyle::Bold);
     panel.m_levelTitleText->SetWrap(false);
+    panel.m_levelTitleText->SetRichText(true);
     panel.m_levelTitleScaleUIAnimator = &Pop(levelTitle);
     panel.m_levelNameText = &Label(upper, "Name", "", 50, {0, -85}, {640, 70}, Art::Palette::White);
     Image* leftArrow = nullptr;
@@ -175,14 +176,12 @@ void BuildLevelInfoPanel(SceneObject& root, Engine::Container&) {
         &Label(rewards, "None", "No chests on this level", 44, {0, -24}, {700, 70}, {1, 1, 1, 0.55f})
              .GetObject();
     SceneObject& row = B::Child(rewards, "Slots");
-    panel.m_iconSlotsRect = &B::Place(row, kCentre, kCentre, kCentre, {0, -24}, {700, 180});
+    panel.m_iconSlotsRect = &B::Place(row, kCentre, kCentre, kCentre, {0, -5}, {700, 170});
+    // Once the level is solved its chests are marked as picked, and a line under them says so.
     SceneObject& noReward = B::Child(rewards, "Collected");
-    panel.m_noRewardBlock = &B::Place(noReward, kCentre, kCentre, kCentre, {0, -24}, {700, 190});
-    B::AddImage(noReward, EArt::RoundedPanel({{30, 28, 36, 235}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 3},
-                                             "Collected"))
-        .SetRaycastTarget(false);
-    Picture(noReward, "Tick", Map::Art::CheckIcon(), {-250, 0}, {80, 80}, {0.55f, 0.95f, 0.45f, 1.0f});
-    Label(noReward, "Text", "Already collected", 50, {40, 0}, {560, 70}, Art::Palette::Cream);
+    panel.m_noRewardBlock = &B::Place(noReward, kCentre, kCentre, kCentre, {0, -118}, {700, 56});
+    Picture(noReward, "Tick", Map::Art::CheckIcon(), {-190, 0}, {48, 48}, {0.55f, 0.95f, 0.45f, 1.0f});
+    Label(noReward, "Text", "Already collected", 38, {30, 0}, {400, 56}, {0.8f, 0.95f, 0.75f, 1.0f});
 
     // The level strip.
     SceneObject& pages = B::Child(window, "Pages");
@@ -242,7 +241,7 @@ void BuildLevelInfoPanel(SceneObject& root, Engine::Container&) {
     auto& playImage = B::AddImage(play, Art::GreenButton());
     panel.m_playButton = &B::AddButton(play, &playImage);
     NameElement(play, "LevelInfoPanel/playButton");
-    panel.m_playButtonText = &Label(play, "Caption", "", 76, {0, 6}, {520, 120}, Art::Palette::White);
+    panel.m_playButtonText = &Label(play, "Caption", "", 62, {0, 6}, {520, 120}, Art::Palette::White);
     panel.m_playButtonScaleUIAnimator = &Pop(play, 0.15f);
 
     panel.m_childElements = {&fade, &windowScale};
