@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/UISystem.h"
 #include "game/economy/notifications/TableReading.h"
 #include "game/ui/animators/BaseUIAnimator.h"
 
@@ -151,32 +152,44 @@ void RecordText::PlayAnimation() {
     m_nextCharacter = 0;
     m_walkClock = 0.0f;
     m_painters.clear();
-    if (m_recordText) {
-        m_recordText->ClearCharacterColors();
+    if (Engine::UI::Text* label = m_recordText.Get()) {
+        label->ClearCharacterColors();
+        // The walk needs the label's letters as laid out now.
+        if (auto* ui = GetScene().TryService<Engine::UI::UISystem>()) {
+            label->ForceMeshUpdate({1.0f, ui});
+        }
     }
+    StartNextPainter();
+}
+
+void RecordText::StartNextPainter() {
+    Engine::UI::Text* label = m_recordText.Get();
+    // Blanks are not among the label's visible characters, so the walk passes over them.
+    const int count = label != nullptr ? label->VisibleCharacterCount() : 0;
+    if (count <= 0 || m_palette.empty()) {
+        return;
+    }
+    if (m_nextCharacter >= count) {
+        m_nextCharacter = 0;
+    }
+    m_painters.push_back({m_nextCharacter, 0, 0.0f});
+    label->SetCharacterColor(m_nextCharacter, m_palette.front());
+    ++m_nextCharacter;
 }
 
 void RecordText::Update() {
     Engine::UI::Text* label = m_recordText.Get();
-    if (!m_playing || label == nullptr || m_palette.empty()) {
+    if (!m_playing || label == nullptr || m_palette.empty() || m_swapDelay <= 0.0f) {
         return;
     }
-    // Blanks are not characters of the label's visible count, so the walk skips them by itself.
-    const int count = label->VisibleCharacterCount();
+    // A hair of slack so that sums of frame times land on the steps they are meant to.
+    constexpr float kSlack = 1e-4f;
     const float dt = GetScene().Time().DeltaTime();
-    m_walkClock += dt;
-    while (count > 0 && m_walkClock >= m_swapDelay) {
-        m_walkClock -= m_swapDelay;
-        if (m_nextCharacter >= count) {
-            m_nextCharacter = 0;
-        }
-        m_painters.push_back({m_nextCharacter, 0, 0.0f});
-        label->SetCharacterColor(m_nextCharacter, m_palette.front());
-        ++m_nextCharacter;
-    }
+    // The letters being painted take their next colours first, then the walk moves on.
     for (Painter& painter : m_painters) {
         painter.clock += dt;
-        while (painter.clock >= m_swapDelay && painter.colour + 1 < static_cast<int>(m_palette.size())) {
+        while (painter.clock + kSlack >= m_swapDelay &&
+               painter.colour + 1 < static_cast<int>(m_palette.size())) {
             painter.clock -= m_swapDelay;
             ++painter.colour;
             label->SetCharacterColor(painter.character, m_palette[static_cast<size_t>(painter.colour)]);
@@ -184,6 +197,11 @@ void RecordText::Update() {
     }
     std::erase_if(m_painters,
                   [this](const Painter& p) { return p.colour + 1 >= static_cast<int>(m_palette.size()); });
+    m_walkClock += dt;
+    while (m_walkClock + kSlack >= m_swapDelay) {
+        m_walkClock -= m_swapDelay;
+        StartNextPainter();
+    }
 }
 
 } // namespace Tolvane::Scripts::UI

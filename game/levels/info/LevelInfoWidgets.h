@@ -99,6 +99,7 @@ protected:
     void Update() override;
 
 private:
+    void StartNextPainter();
     struct Painter {
         int character = 0;
         int colour = 0;
