@@ -208,7 +208,10 @@ int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
     Engine::SdlPointer pointer;
     // The platform's touch goes into the game at the frame's input step, before
     // the view's UI and tap hooks read it.
-    scene.AddStageHook(Engine::FrameStage::Input, [&] { input.Feed(pointer.position, pointer.down); });
+    scene.AddStageHook(Engine::FrameStage::Input, [&] {
+        input.Feed(pointer.position, pointer.down);
+        input.FeedScroll(pointer.wheel);
+    });
     Scripts::Main::GameView view(runtime);
     ConsoleOverlay console(runtime, platform);
     auto& starter = scene.AddService<Engine::DebugConsoleService>(
@@ -234,6 +237,7 @@ int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
             // The console has the pointer: the game sees it lifted.
             pointer.down = false;
             pointer.pressed = false;
+            pointer.wheel = 0.0f;
         }
         view.SetScreenSize(platform.DrawableSize());
         const double now = platform.Seconds();

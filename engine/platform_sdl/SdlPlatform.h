@@ -24,6 +24,7 @@ struct SdlPointer {
     glm::vec2 position{0.0f};
     glm::vec2 delta{0.0f}; // movement during the last pump
     bool touch = false;    // the pointer is a finger
+    float wheel = 0.0f;    // mouse-wheel notches during the last pump, up positive
 };
 
 struct SdlPlatformOptions {

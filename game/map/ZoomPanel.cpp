@@ -1,6 +1,7 @@
 #include "game/map/ZoomPanel.h"
 
 #include "engine/core/Scene.h"
+#include "engine/input/TouchInput.h"
 #include "engine/ui/UISystem.h"
 #include "game/presentation/audio/AudioController.h"
 #include "game/presentation/camera/CameraController.h"
@@ -61,6 +62,12 @@ void ZoomPanel::ZoomOut() {
 void ZoomPanel::Scroll(float notches) {
     if (m_zoomSlider && notches != 0.0f) {
         m_zoomSlider->SetValue(m_zoomSlider->Value() + (notches > 0.0f ? 1.0f : -1.0f));
+    }
+}
+
+void ZoomPanel::Update() {
+    if (auto* input = GetScene().TryService<Engine::TouchInput>()) {
+        Scroll(input->MouseScrollDelta());
     }
 }
 

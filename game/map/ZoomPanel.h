@@ -33,6 +33,10 @@ public:
     // The width ratio of scale mark `mark` (from 1) at slider value `value`.
     static float MarkRatio(float value, int mark);
 
+protected:
+    // The mouse wheel steps the slider (the desktop's pinch).
+    void Update() override;
+
 private:
     float m_currentValue = 0.0f;
     bool m_bound = false;

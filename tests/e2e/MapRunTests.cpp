@@ -2,6 +2,7 @@
 // marker, a level button and the play button into the level; the map's drag and zoom; locked chapters and
 // levels; the level buttons' one-time unlock and completion; the level info opened a second time.
 
+#include "engine/input/TouchInput.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/data/DataController.h"
 #include "game/frame/StateController.h"
@@ -300,6 +301,13 @@ TEST_F(MapRun, TheZoomButtonsStopAtTheEndsOfTheSlider) {
     EXPECT_FLOAT_EQ(zoom->m_zoomPointsImage.front()->Alpha(), 1.0f / 5.0f);
     Run("click ZoomPanel/zoomOutButton\nwait 0.2\n");
     EXPECT_FLOAT_EQ(zoom->m_zoomSlider->Value(), zoom->m_zoomSlider->MaxValue() - 1.0f);
+    // The mouse wheel steps it too: one notch down, one step out.
+    auto& input = runtime->Scene().Service<Engine::TouchInput>();
+    input.FeedScroll(-1.0f);
+    platform->StepFrame();
+    input.FeedScroll(0.0f);
+    platform->StepFrames(2);
+    EXPECT_FLOAT_EQ(zoom->m_zoomSlider->Value(), zoom->m_zoomSlider->MaxValue() - 2.0f);
 }
 
 } // namespace
