@@ -4,6 +4,7 @@
 #include "engine/render/art/PixelCanvas.h"
 #include "engine/scene_render/MeshRenderer.h"
 #include "game/map/MapPoint.h"
+#include "game/presentation/camera/CameraController.h"
 #include "game/presentation/camera/CameraLayers.h"
 #include "game/presentation/looks/ArtLibrary.h"
 
@@ -20,6 +21,12 @@ void Landmark::SetMapPoint(UI::MapPoint* mapPoint) {
     if (mapPoint != nullptr) {
         mapPoint->SetChapterNumber(m_chapterNumber);
     }
+}
+
+void MoveToLandmark(Controllers::CameraController& cameras, const Landmark& landmark,
+                    std::function<void()> callback, float moveDuration) {
+    cameras.MoveToLandmark(landmark.GetTransform().Position(), landmark.CameraOffset(), std::move(callback),
+                           moveDuration);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/core/ObjectRef.h"
 #include "game/frame/Enums.h"
 
+#include <functional>
 #include <vector>
 
 namespace Tolvane::Scripts::Presentation::Looks {
@@ -17,6 +18,9 @@ class Scene;
 
 namespace Tolvane::Scripts::UI {
 class MapPoint;
+}
+namespace Tolvane::Scripts::Controllers {
+class CameraController;
 }
 
 namespace Tolvane::Scripts::Map {
@@ -33,6 +37,10 @@ public:
     // Stores the marker and tells it its chapter.
     void SetMapPoint(UI::MapPoint* mapPoint);
 };
+
+// Flies the map camera to the landmark, by the landmark's own camera offset.
+void MoveToLandmark(Controllers::CameraController& cameras, const Landmark& landmark,
+                    std::function<void()> callback, float moveDuration);
 
 // Where the map's islands lie: along a winding path northwards from the map
 // camera's first view, one island per chapter.

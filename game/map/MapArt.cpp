@@ -201,9 +201,17 @@ SpritePtr MarkerFrame() {
 }
 
 SpritePtr ProgressTrack() {
+    // Dark wood, so that the map's bars never read as the counters' slate.
     static const SpritePtr sprite = EArt::RoundedPanel(
-        {Rgba8{30, 28, 36, 230}, Rgba8{16, 14, 18, 255}, Rgba8{0, 0, 0, 0}, Rgba8{0, 0, 0, 0}, 2},
+        {Rgba8{62, 38, 20, 235}, Rgba8{52, 30, 14, 255}, Rgba8{0, 0, 0, 0}, Rgba8{0, 0, 0, 0}, 2},
         "ProgressTrack");
+    return sprite;
+}
+
+SpritePtr MarkerPlank() {
+    static const SpritePtr sprite = EArt::RoundedPanel({Rgba8{120, 84, 52, 245}, Rgba8{52, 30, 14, 255},
+                                                        Rgba8{160, 118, 76, 255}, Rgba8{82, 56, 34, 255}, 3},
+                                                       "MarkerPlank");
     return sprite;
 }
 

@@ -26,6 +26,7 @@ Engine::UI::SpritePtr Arrow(bool right);
 
 Engine::UI::SpritePtr MarkerFrame();   // the round frame of a marker
 Engine::UI::SpritePtr ProgressTrack(); // the bar under a marker
+Engine::UI::SpritePtr MarkerPlank();   // the board the bar hangs on
 Engine::UI::SpritePtr LockIcon();
 Engine::UI::SpritePtr FlagIcon();
 Engine::UI::SpritePtr SwordIcon();

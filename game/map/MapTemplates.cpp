@@ -77,7 +77,7 @@ void BuildMapPoint(SceneObject& root, Engine::Container&) {
     // The progress block sits under the picture and tucks under it near the screen's edges.
     SceneObject& progress = B::Child(content, "Progress");
     auto& progressRect = B::Place(progress, kCentre, kCentre, kCentre, {0, 110}, {300, 120});
-    B::AddImage(progress, Art::StonePanel()).SetRaycastTarget(false);
+    B::AddImage(progress, Map::Art::MarkerPlank()).SetRaycastTarget(false);
     point.m_progressRect = &progressRect;
     point.m_progressTitleText = &Label(progress, "Title", "", 34, {0, 30}, {280, 44}, Art::Palette::Gold);
     SceneObject& track = B::Child(progress, "Track");

@@ -16,6 +16,7 @@
 #include "game/main/GameView.h"
 #include "game/main/ScriptDriver.h"
 #include "game/map/ChapterPanel.h"
+#include "game/map/Landmark.h"
 #include "game/map/MapController.h"
 #include "game/map/MapPoint.h"
 #include "game/map/ZoomPanel.h"
@@ -282,6 +283,48 @@ TEST_F(MapRun, ADragThatStartsOnTheZoomSliderNeverPansTheMap) {
     EXPECT_EQ(MapCameraAt(), start);
     Drag({270, 480}, {-200, 150});
     EXPECT_NE(MapCameraAt(), start) << "the same drag begun on the map pans it";
+}
+
+TEST_F(MapRun, MarkersShrinkNearTheEdgesHideBehindTheCameraAndTheCameraFliesToALandmark) {
+    auto* point = runtime->Scene().FindAll<UI::MapPoint>().at(0);
+    auto* landmark = runtime->Controller<Controllers::MapController>().Landmarks().at(0).Get();
+    ASSERT_NE(landmark, nullptr);
+    platform->StepSeconds(2.0);
+    ASSERT_TRUE(point->OnScreen());
+    EXPECT_NEAR(point->GetTransform().LocalScale().x, 0.9f, 0.01f);
+    EXPECT_TRUE(point->ShinePlaying());
+    const Engine::Vector3 home = landmark->GetTransform().Position();
+
+    // Moved out to the screen's left edge: the marker rides along, shrinks and stops shining.
+    const Engine::Vector3 camera = MapCameraAt();
+    landmark->GetTransform().SetPosition({camera.x - 30.0f, home.y, home.z});
+    platform->StepSeconds(2.0);
+    EXPECT_FALSE(point->OnScreen());
+    EXPECT_TRUE(point->InFront());
+    EXPECT_NEAR(point->GetTransform().LocalScale().x, 0.7f, 0.01f);
+    EXPECT_FALSE(point->ShinePlaying());
+    EXPECT_NEAR(point->m_leftGroup->GetTransform().LocalScale().x, 0.0f, 0.01f);
+
+    // Behind the camera the projection would put it back on screen, mirrored: it is hidden instead.
+    landmark->GetTransform().SetPosition(camera -
+                                         Cameras().MapCamera()->GetTransform().TransformDirection({0, 0, 5}));
+    platform->StepFrames(2);
+    EXPECT_FALSE(point->InFront());
+    EXPECT_FALSE(point->m_content->ActiveSelf());
+    EXPECT_NE(Fails("click MapPoint[0]"), "");
+
+    landmark->GetTransform().SetPosition(home);
+    platform->StepFrames(2);
+    EXPECT_TRUE(point->m_content->ActiveSelf());
+
+    // The flight to a landmark pauses the drag placement and hands back when it arrives.
+    bool arrived = false;
+    Map::MoveToLandmark(
+        Cameras(), *landmark, [&arrived] { arrived = true; }, 0.5f);
+    EXPECT_FALSE(Cameras().CalculatesMotion());
+    platform->StepSeconds(1.0);
+    EXPECT_TRUE(arrived);
+    EXPECT_TRUE(Cameras().CalculatesMotion());
 }
 
 TEST_F(MapRun, TheZoomButtonsStopAtTheEndsOfTheSlider) {
