@@ -85,6 +85,14 @@ void MapPoint::Initialize() {
         m_button->onClick.Subscribe([this] { OpenChapterPanel(); });
     }
     m_progressState = chapter.ProgressState;
+    // A locked chapter's picture is greyed out; an open one shows its colours.
+    const bool greyed =
+        m_progressState == ProgressState::Locked || m_progressState == ProgressState::Unlocking;
+    for (auto& graphic : m_grayscaleList) {
+        if (graphic) {
+            graphic->SetColor(greyed ? m_lockedColor : Engine::Color::White());
+        }
+    }
     auto showState = [this](bool on, const Engine::Color& colour, Engine::UI::SpritePtr icon) {
         if (m_pointStateRect) {
             m_pointStateRect->GetObject().SetActive(on);

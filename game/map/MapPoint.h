@@ -67,6 +67,8 @@ public:
     Engine::ObjectRef<Engine::UI::Text> m_progressValueText;
     Engine::ObjectRef<Engine::SceneObject> m_clouds;
     std::vector<Engine::ObjectRef<Engine::UI::Image>> m_shinyList;
+    // The pictures that go grey while the chapter is locked.
+    std::vector<Engine::ObjectRef<Engine::UI::Image>> m_grayscaleList;
     Engine::UI::SpritePtr m_lockedIcon;
     Engine::UI::SpritePtr m_completedIcon;
 

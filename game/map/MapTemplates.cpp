@@ -103,6 +103,7 @@ void BuildMapPoint(SceneObject& root, Engine::Container&) {
     point.m_button = &button;
     point.m_sky = &Picture(picture, "Sky", nullptr, {0, 0}, {200, 200});
     point.m_background = &Picture(picture, "Ground", nullptr, {0, 0}, {200, 200});
+    point.m_grayscaleList = {point.m_sky, point.m_background};
     SceneObject& clouds = B::Child(picture, "Clouds");
     B::Fill(clouds);
     Picture(clouds, "Cloud", Map::Art::Cloud(), {-38, 48}, {84, 52}, {1, 1, 1, 0.9f});
