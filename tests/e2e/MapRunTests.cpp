@@ -207,7 +207,8 @@ TEST_F(MapRun, LevelButtonsPlayTheirUnlockAndCompletionOnceAndSaveThem) {
     ASSERT_NE(chapter, nullptr);
     EXPECT_EQ(chapter->m_levelButtonsList.at(0)->Triggers(), (std::vector<std::string>{"Completed"}));
     EXPECT_EQ(chapter->m_levelButtonsList.at(1)->Triggers(), (std::vector<std::string>{"Showed"}));
-    EXPECT_EQ(chapter->m_chapterProgressText->GetText(), "1 of 10 levels solved");
+    const size_t levels = runtime->Levels().GameChaptersList.at(0).GameLevelsList.size();
+    EXPECT_EQ(chapter->m_chapterProgressText->GetText(), "1 of " + std::to_string(levels) + " levels solved");
 
     // The completed level's info: solved title, its time counted up, its chests marked as collected.
     Run("click LevelButton[0]\nwait 1\n");
