@@ -211,6 +211,7 @@ int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
     scene.AddStageHook(Engine::FrameStage::Input, [&] {
         input.Feed(pointer.position, pointer.down);
         input.SetHovering(!pointer.touch && !pointer.down && pointer.inWindow);
+        input.FeedScroll(pointer.wheel);
     });
     Scripts::Main::GameView view(runtime);
     ConsoleOverlay console(runtime, platform);
@@ -237,6 +238,7 @@ int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
             // The console has the pointer: the game sees it lifted.
             pointer.down = false;
             pointer.pressed = false;
+            pointer.wheel = 0.0f;
         }
         view.SetScreenSize(platform.DrawableSize());
         const double now = platform.Seconds();

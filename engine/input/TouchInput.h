@@ -37,6 +37,10 @@ public:
     // Per-frame pointer movement axes "Mouse X" and "Mouse Y", in pixels × kAxisScale.
     float GetAxis(const char* name) const;
 
+    // Mouse-wheel notches of this frame (up positive); none on a touch screen.
+    void FeedScroll(float notches) { m_scroll = notches; }
+    float MouseScrollDelta() const { return m_scroll; }
+
     Vector2 ScreenSize() const { return m_screenSize; }
     void SetScreenSize(Vector2 size) { m_screenSize = size; }
 
@@ -46,6 +50,7 @@ public:
 private:
     PointerState m_state;
     Vector2 m_delta{0.0f};
+    float m_scroll = 0.0f;
     Vector2 m_screenSize{540.0f, 960.0f};
 };
 

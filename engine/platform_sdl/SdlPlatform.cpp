@@ -93,6 +93,7 @@ bool SdlPlatform::PumpEvents(SdlPointer& pointer) {
     pointer.pressed = false;
     pointer.released = false;
     pointer.delta = glm::vec2(0.0f);
+    pointer.wheel = 0.0f;
     m_back = false;
     m_resized = false;
     SDL_Event event;
@@ -168,6 +169,11 @@ void SdlPlatform::HandleEvent(const SDL_Event& event, SdlPointer& pointer) {
         pointer.touch = false;
         pointer.inWindow = true;
         break;
+    case SDL_MOUSEWHEEL: {
+        const float notches = static_cast<float>(event.wheel.y);
+        pointer.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
+        break;
+    }
     case SDL_FINGERDOWN: {
         if (m_finger >= 0 || m_mouseDown) {
             break; // only the first finger is the pointer

@@ -25,6 +25,7 @@ struct SdlPointer {
     glm::vec2 delta{0.0f}; // movement during the last pump
     bool touch = false;    // the pointer is a finger
     bool inWindow = true;  // the mouse is over the window (it left: it points at nothing)
+    float wheel = 0.0f;    // mouse-wheel notches during the last pump, up positive
 };
 
 struct SdlPlatformOptions {

@@ -43,6 +43,8 @@
 #include "game/levels/decoration/Decorations.h"
 #include "game/levels/decoration/DecorationsConfig.h"
 #include "game/levels/format/Catalogue.h"
+#include "game/levels/info/LevelInfoTemplates.h"
+#include "game/levels/info/LevelInfoWidgets.h"
 #include "game/levels/panels/LevelPanelTemplates.h"
 #include "game/levels/panels/LevelTimePanel.h"
 #include "game/levels/panels/MainGamePanel.h"
@@ -50,6 +52,11 @@
 #include "game/levels/play/MainGameController.h"
 #include "game/levels/play/SwipeRotateHandler.h"
 #include "game/main/BackAction.h"
+#include "game/map/CharacterView.h"
+#include "game/map/Landmark.h"
+#include "game/map/MapController.h"
+#include "game/map/MapPointsConfig.h"
+#include "game/map/MapTemplates.h"
 #include "game/presentation/audio/AudioController.h"
 #include "game/presentation/audio/AudioDatabase.h"
 #include "game/presentation/audio/AudioSetup.h"
@@ -128,6 +135,7 @@ GameRuntime::GameRuntime(GameOptions options)
     AddController<Controllers::PushNotificationsController>("PushNotificationsController");
     AddController<Controllers::ResourceController>("ResourceController");
     AddController<Controllers::MenuController>("MenuController");
+    AddController<Controllers::MapController>("MapController");
 
     // Config assets.
     AddConfig(std::make_unique<Configs::GameConfig>()).Debugging = m_options.debugging;
@@ -151,6 +159,11 @@ GameRuntime::GameRuntime(GameOptions options)
     AddConfig(std::make_unique<Configs::StoreAppsConfig>());
     AddConfig(Configs::LoadShareConfig());
     UI::RegisterSettingsTemplates(*m_assetStore);
+    AddConfig(Configs::MapPointsConfig::Authored());
+    AddConfig(Configs::CharacterSkinsConfig::Authored());
+    AddConfig(Configs::LoadGameStartStringsConfig());
+    UI::RegisterMapTemplates(*m_assetStore, *m_utilityConfig);
+    UI::RegisterLevelInfoTemplates(*m_assetStore, *m_utilityConfig);
     haptics.m_hapticsConfig = &AddConfig(std::make_unique<Configs::HapticsConfig>());
     Levels::FillDecorations(AddConfig(std::make_unique<Configs::DecorationsConfig>()));
     GridObjects::InstallGridTemplates(*m_utilityConfig);
@@ -327,6 +340,10 @@ template <class T> T& GameRuntime::AddConfig(std::unique_ptr<T> config) {
 
 void GameRuntime::Boot() {
     m_installer->InstallBindings(*m_container);
+    // Before the scene is injected, so that the map controller finds the landmarks as it starts.
+    if (m_options.stateMachine) {
+        BuildMap();
+    }
     m_container->InjectScene();
     UI::SetUpCanvases(*m_scene, *m_uiController);
     // Once a level has appeared, its tappable pieces light up briefly so the player sees what to tap.
@@ -359,6 +376,18 @@ void GameRuntime::Boot() {
         return;
     }
     LoadTemplates();
+}
+
+// The chapter map: an island per chapter of the catalogue, and the box the map camera is dragged in.
+void GameRuntime::BuildMap() {
+    std::vector<Enums::BiomeType> biomes;
+    for (const auto& chapter : m_levelsConfig->GameChaptersList) {
+        biomes.push_back(chapter.BiomeType);
+    }
+    Map::BuildMapLandscape(*m_scene, biomes, m_looks ? &m_looks->Art() : nullptr);
+    const int chapters = static_cast<int>(biomes.size());
+    Controller<Controllers::CameraController>().SetAreaBounds(Map::MapLayout::BoundsCentre(chapters),
+                                                              Map::MapLayout::BoundsExtents(chapters));
 }
 
 // The panel and particle templates, handed to every controller that takes
@@ -395,31 +424,15 @@ void GameRuntime::ShowLevelPanels() {
     m_uiController->ShowPanel<UI::Panels::LevelTimePanel>(false);
 }
 
-// Until the map's level picker and the level-complete screen exist, window play
-// goes on by itself: the map leads to the player's next level, and a finished
-// level, once decorated, to the one after it, through the same state switches
-// those screens will make.
+// Until the level-complete screen exists, window play goes on by itself after
+// a finished level: once decorated, the level after it starts, through the
+// same state switches that screen will make. (The map's own screens choose
+// the level to play.)
 void GameRuntime::SetUpContinuePlay() {
     auto& tweens = m_scene->Service<Engine::Tweening::TweenEngine>();
     m_stateController->OnStateEntered.Subscribe(
-        this, [this, &tweens](const std::string& from, const std::string& to) {
-            if (to == "PlayAwaitState" && from == "MainGameState") {
-                // The player left a level: with no map to choose from, ask whether to
-                // leave the game, else go on with the next level.
-                m_back->AskToQuit([this] {
-                    if (m_stateController->EnteredState() == "PlayAwaitState") {
-                        const auto [chapter, level] = NextLevelToPlay();
-                        StartLevel(chapter, level);
-                    }
-                });
-            } else if (to == "PlayAwaitState") {
-                tweens.DelayedCall(0.2f, [this] {
-                    if (m_stateController->EnteredState() == "PlayAwaitState") {
-                        const auto [chapter, level] = NextLevelToPlay();
-                        StartLevel(chapter, level);
-                    }
-                });
-            } else if (to == "LevelCompleteState") {
+        this, [this, &tweens](const std::string&, const std::string& to) {
+            if (to == "LevelCompleteState") {
                 tweens.DelayedCall(1.5f, [this] {
                     if (m_stateController->EnteredState() != "LevelCompleteState") {
                         return;

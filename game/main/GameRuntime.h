@@ -83,8 +83,8 @@ struct GameOptions {
     // Run the game's state machine: boot, loading screen, map, level, level
     // complete. Off for the level tools and tests that drive one level.
     bool stateMachine = false;
-    // Until the map's level picker exists: the map goes on to the player's next
-    // level and a finished level to the one after it (window play).
+    // Until the level-complete screen exists: a finished level goes on to the
+    // one after it (window play).
     bool continuePlay = false;
     // Folder where generated sounds are kept between runs; empty keeps none
     // (every run makes them again).
@@ -179,6 +179,7 @@ private:
     std::unique_ptr<BackAction> m_back;
     void CheckLevelExists(int chapter, int level) const;
     void SetUpContinuePlay();
+    void BuildMap();
 };
 
 } // namespace Tolvane::Scripts::Main

@@ -11,6 +11,7 @@
 #include "game/main/BackAction.h"
 #include "game/main/GameView.h"
 #include "game/main/LevelPlayer.h"
+#include "game/map/MapPoint.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/ui/UIController.h"
 #include "game/ui/panels/SharedPanels.h"
@@ -200,7 +201,7 @@ TEST(LevelPlay, LeavingDestroysTheWholeLevel) {
     EXPECT_EQ(scene.FindByName("Platform 0"), nullptr);
 }
 
-TEST(LevelPlay, InContinuedPlayAFinishedLevelIsFollowedByTheNextOneAndLeavingAsksFirst) {
+TEST(LevelPlay, InContinuedPlayAFinishedLevelIsFollowedByTheNextOneAndLeavingLandsOnTheMap) {
     Scripts::Main::GameOptions options;
     options.sound = false;
     options.stateMachine = true;
@@ -236,18 +237,17 @@ TEST(LevelPlay, InContinuedPlayAFinishedLevelIsFollowedByTheNextOneAndLeavingAsk
         ASSERT_TRUE(platform.StepUntil([&] { return controller.IsTimerRunning(); }, 10.0));
         EXPECT_EQ(controller.RegisteredTargets(), 1) << "the next level is fresh";
 
-        // Leaving the level asks whether to leave the game; staying goes on
-        // with the first level not yet completed, the second one.
+        // Leaving the level lands on the map, and the map stays: the player picks the next level there.
         auto& ui = runtime.Controller<Scripts::Controllers::UIController>();
         EXPECT_EQ(runtime.Back().Press(), Scripts::Main::BackAction::Result::Returned);
-        ASSERT_TRUE(platform.StepUntil(
-            [&] { return ui.GetPanel<Scripts::UI::Panels::ConfirmationPanel>() != nullptr; }, 2.0));
-        platform.StepSeconds(1.0);
-        EXPECT_EQ(runtime.States()->EnteredState(), "PlayAwaitState") << "went on without asking";
-        EXPECT_EQ(runtime.Back().Press(), Scripts::Main::BackAction::Result::ClosedDialog);
         ASSERT_TRUE(
-            platform.StepUntil([&] { return runtime.States()->EnteredState() == "MainGameState"; }, 2.0));
-        EXPECT_EQ(controller.LevelNum(), 1);
+            platform.StepUntil([&] { return runtime.States()->EnteredState() == "PlayAwaitState"; }, 2.0));
+        platform.StepSeconds(3.0);
+        EXPECT_EQ(runtime.States()->EnteredState(), "PlayAwaitState") << "the map went on by itself";
+        EXPECT_EQ(ui.GetPanel<Scripts::UI::Panels::ConfirmationPanel>(), nullptr);
+        EXPECT_NE(ui.GetPanel<Scripts::UI::Panels::MapPointsPanel>(), nullptr)
+            << "the chapter markers are up";
+        EXPECT_EQ(controller.CurrentLevelObject(), nullptr);
         EXPECT_FALSE(runtime.Back().QuitRequested());
     }
     std::filesystem::remove_all(options.dataDir);

@@ -137,7 +137,8 @@ TEST_F(EconomyScreenshot, TheMapShowsTheMenuAtTheBottomAndTheCountersAtTheTop) {
     EXPECT_GT(Near(image, 0.87f, 1.0f, kMenuWood, 20) + Near(image, 0.87f, 1.0f, {52, 34, 22}, 20), 0.04f)
         << "the menu's planks";
     EXPECT_GT(Near(image, 0.84f, 0.96f, kMapTab, 40), 0.02f) << "the raised map tab";
-    EXPECT_LT(Near(image, 0.2f, 0.8f, kCounterSlate), 0.01f) << "the middle is left to the map";
+    // The map's islands and markers have dark edges of their own: only the pills' own slate counts.
+    EXPECT_LT(Near(image, 0.2f, 0.8f, kCounterSlate, 10), 0.01f) << "the middle is left to the map";
 }
 
 TEST_F(EconomyScreenshot, TheShopShowsItsCardsBetweenTheBarAndTheMenu) {

@@ -33,6 +33,7 @@ public:
     Engine::Inject<Configs::GameConfig> GameConfig{this};
     Engine::Inject<Controllers::MainGameController> MainGameController{this};
     Engine::Inject<Controllers::NotificationController> NotificationController{this};
+    Engine::Inject<Controllers::MapController> MapController{this};
 
     // The graph node this state sits on.
     virtual const char* StateName() const = 0;

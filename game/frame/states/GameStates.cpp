@@ -13,9 +13,13 @@
 #include "game/frame/GameConfig.h"
 #include "game/frame/StateController.h"
 #include "game/frame/startup/StartupPanels.h"
+#include "game/levels/info/LevelInfoPanel.h"
 #include "game/levels/panels/LevelTimePanel.h"
 #include "game/levels/panels/MainGamePanel.h"
 #include "game/levels/play/MainGameController.h"
+#include "game/map/ChapterPanel.h"
+#include "game/map/MapController.h"
+#include "game/map/ZoomPanel.h"
 #include "game/presentation/audio/AudioController.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/haptics/Haptics.h"
@@ -155,8 +159,14 @@ void PlayAwaitState::OnStateEnter(Animator&, const StateInfo&, int) {
     if (UIController->HasTemplate("IndicatorsPanel")) {
         UIController->ShowPanel<UI::Panels::IndicatorsPanel>(true);
     }
+    if (UIController->HasTemplate("ZoomPanel")) {
+        UIController->ShowPanel<UI::Panels::ZoomPanel>(true);
+    }
     UIController->ShowPanel<UI::Panels::NotificationPanel>(true);
     ShowStandardBar(*UIController);
+    if (Controllers::MapController* map = MapController.Get()) {
+        map->ShowMapPanel();
+    }
     SetFog(true);
     // A save that had to be recovered or repaired is told once, on the first visit of the map.
     if (!m_toldRecovery) {
@@ -168,7 +178,11 @@ void PlayAwaitState::OnStateEnter(Animator&, const StateInfo&, int) {
 }
 
 void PlayAwaitState::OnStateExit(Animator&, const StateInfo&, int) {
+    UIController->HidePanel<UI::Panels::ZoomPanel>(false);
     CameraController->AllowMapDrag(false);
+    if (Controllers::MapController* map = MapController.Get()) {
+        map->HideMapPanel();
+    }
 }
 
 // ---- A level ----------------------------------------------------------------
@@ -179,6 +193,9 @@ void MainGameState::OnStateEnter(Animator&, const StateInfo&, int) {
     UIController->HidePanel<UI::Panels::IndicatorsPanel>(false);
     UIController->HidePanel<UI::Panels::SettingsPanel>(false);
     UIController->HidePanel<UI::Panels::ResourcePanel>(false);
+    UIController->HidePanel<UI::Panels::ZoomPanel>(false);
+    UIController->HidePanel<UI::Panels::ChapterPanel>(false);
+    UIController->HidePanel<UI::Panels::LevelInfoPanel>(false);
     SetFog(false);
     UIController->ShowPanel<MainGamePanel>(true);
     if (ReturnPanel* returnPanel = UIController->ShowPanel<ReturnPanel>(true)) {

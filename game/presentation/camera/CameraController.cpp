@@ -1,10 +1,13 @@
 #include "game/presentation/camera/CameraController.h"
 
 #include "engine/core/Scene.h"
+#include "engine/input/TouchInput.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/UISystem.h"
 #include "game/presentation/camera/IngameObjectsController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -16,6 +19,11 @@ void CameraController::Initialize() {
     for (auto& placement : m_currentCamerasPlacements) {
         if (placement.CameraPlace == Enums::CameraPlace::Map) {
             m_mapCamera = placement.VirtualCamera;
+            if (placement.VirtualCamera) {
+                const Engine::Vector3 at = placement.VirtualCamera->GetTransform().Position();
+                m_posX = at.x;
+                m_posZ = at.z;
+            }
             break;
         }
     }
@@ -143,6 +151,88 @@ void CameraController::RefitLevel() {
         high = std::max(high, point.y);
     }
     m_levelMiddle = 0.5f * (low + high);
+}
+
+void CameraController::SetZoomValue(float value, float minValue, float maxValue) {
+    Engine::VirtualCamera* camera = m_mapCamera.Get();
+    if (camera == nullptr) {
+        return;
+    }
+    if (minValue == maxValue) {
+        camera->FieldOfView = m_zoomRange.y;
+        return;
+    }
+    const float t = (value - minValue) / (maxValue - minValue);
+    camera->FieldOfView = m_zoomRange.y + (m_zoomRange.x - m_zoomRange.y) * t;
+}
+
+void CameraController::MoveToLandmark(const Engine::Vector3& landmark, const Engine::Vector3& cameraOffset,
+                                      std::function<void()> callback, float moveDuration) {
+    Engine::VirtualCamera* camera = m_mapCamera.Get();
+    if (camera == nullptr) {
+        return;
+    }
+    m_calculateMotion = false;
+    Engine::Transform& transform = camera->GetTransform();
+    const Engine::Vector3 goal{landmark.x + cameraOffset.x, transform.Position().y + cameraOffset.y,
+                               landmark.z + cameraOffset.z};
+    GetScene()
+        .Service<Engine::Tweening::TweenEngine>()
+        .Move(transform, goal, moveDuration)
+        .OnComplete([this, callback = std::move(callback)] {
+            m_calculateMotion = true;
+            if (callback) {
+                callback();
+            }
+        });
+}
+
+void CameraController::LateUpdate() {
+    if (m_calculateMotion) {
+        MapMotion();
+    }
+}
+
+void CameraController::MapMotion() {
+    if (!m_isMapDragAvailable) {
+        return;
+    }
+    Engine::VirtualCamera* camera = m_mapCamera.Get();
+    if (camera == nullptr || !m_hasAreaBounds) {
+        return;
+    }
+    Engine::Transform& transform = camera->GetTransform();
+    // How much ground the view spans: drags move the ground by about as far as the finger went.
+    const float distance = std::max(transform.Position().y, 1.0f);
+    m_orthographicSize = distance * std::tan(camera->FieldOfView * 0.5f * 3.14159265f / 180.0f);
+    if (auto* input = GetScene().TryService<Engine::TouchInput>()) {
+        if (input->GetMouseButtonDown()) {
+            // A press on a button, the zoom slider or any other part of the interface never pans the map.
+            auto* ui = GetScene().TryService<Engine::UI::UISystem>();
+            m_dragFromMap = ui == nullptr || !ui->IsPointerOverUI(input->MousePosition());
+        }
+        // The press itself is no movement (the pointer may have jumped there).
+        if (input->GetMouseButton() && !input->GetMouseButtonDown() && m_dragFromMap) {
+            const float factor = m_dragSpeed * m_orthographicSize / m_normalizedScale;
+            m_posX -= input->GetAxis(m_xAxisName.c_str()) * factor;
+            m_posZ -= input->GetAxis(m_yAxisName.c_str()) * factor;
+        }
+        if (!input->GetMouseButton()) {
+            m_dragFromMap = false;
+        }
+    }
+    // The stored position runs on past the bounds; only the placement is clamped.
+    const Engine::Vector3 c = m_areaBoundsCentre;
+    const Engine::Vector3 e = m_areaBoundsExtents;
+    const float x = std::clamp(m_posX, c.x - e.x, c.x + e.x);
+    const float z = std::clamp(m_posZ, c.z - e.z, c.z + e.z);
+    // Turned by the camera's heading only, so that its height stays its own.
+    const Engine::Vector3 forward = transform.TransformDirection({0.0f, 0.0f, 1.0f});
+    const float heading = std::atan2(forward.x, forward.z);
+    const float cosH = std::cos(heading);
+    const float sinH = std::sin(heading);
+    const Engine::Vector3 turned{x * cosH + z * sinH, 0.0f, -x * sinH + z * cosH};
+    transform.SetPosition({turned.x, transform.Position().y, turned.z});
 }
 
 } // namespace Tolvane::Scripts::Controllers

@@ -10,6 +10,7 @@
 #include "game/presentation/camera/LevelFraming.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,35 @@ public:
     bool IsMapDragAvailable() const { return m_isMapDragAvailable; }
     void CalculateMotion(bool value) { m_calculateMotion = value; }
 
+    // The map camera: dragged by the finger inside a box, zoomed by the map's slider.
+    float m_dragSpeed = 15.0f;
+    float m_normalizedScale = 250.0f;
+    std::string m_xAxisName = "Mouse X";
+    std::string m_yAxisName = "Mouse Y";
+    // The box the map camera's position stays in (centre and half extents, world units).
+    void SetAreaBounds(const Engine::Vector3& centre, const Engine::Vector3& extents) {
+        m_areaBoundsCentre = centre;
+        m_areaBoundsExtents = extents;
+        m_hasAreaBounds = true;
+    }
+    Engine::Vector3 AreaBoundsCentre() const { return m_areaBoundsCentre; }
+    Engine::Vector3 AreaBoundsExtents() const { return m_areaBoundsExtents; }
+    // Field of view: x the narrowest, y the widest.
+    Engine::Vector2 m_zoomRange{30.0f, 55.0f};
+    // The slider's value mapped onto the field of view (the maximum gives the narrowest).
+    void SetZoomValue(float value, float minValue, float maxValue);
+    // Flies the map camera to a point offset from a landmark; map motion resumes when it arrives.
+    void MoveToLandmark(const Engine::Vector3& landmark, const Engine::Vector3& cameraOffset,
+                        std::function<void()> callback, float moveDuration);
+    // The accumulated drag position (not clamped) and the camera's place from it.
+    Engine::Vector2 MapDragPosition() const { return {m_posX, m_posZ}; }
+    void SetMapDragPosition(Engine::Vector2 position) {
+        m_posX = position.x;
+        m_posZ = position.y;
+    }
+    Engine::VirtualCamera* MapCamera() const { return m_mapCamera.Get(); }
+    bool CalculatesMotion() const { return m_calculateMotion; }
+
     Engine::CameraComponent* MainCamera() const { return m_mainCamera.Get(); }
     // The full-screen effect on the main camera (null when the rig has none).
     Camera::ImageEffect* ImageEffect() const { return m_imageEffect.Get(); }
@@ -80,6 +110,7 @@ public:
 
 protected:
     void Initialize() override;
+    void LateUpdate() override;
 
 private:
     Enums::CameraPlace m_currentPlacement = Enums::CameraPlace::MainGame;
@@ -89,6 +120,16 @@ private:
     bool m_shadowsEnabled = true;
     bool m_isMapDragAvailable = true;
     bool m_calculateMotion = true;
+    // Without a bounds box (no map in this run) the map camera is left alone.
+    Engine::Vector3 m_areaBoundsCentre{0.0f};
+    Engine::Vector3 m_areaBoundsExtents{0.0f};
+    bool m_hasAreaBounds = false;
+    float m_posX = 0.0f;
+    float m_posZ = 0.0f;
+    float m_orthographicSize = 0.0f;
+    // Whether the press being held began outside the interface (only such a drag pans the map).
+    bool m_dragFromMap = false;
+    void MapMotion();
 
     void RefitLevel();
     std::vector<Engine::Vector3> m_framedLevel;
