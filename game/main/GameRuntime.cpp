@@ -6,8 +6,10 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/TouchInput.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/services/Clock.h"
 #include "engine/services/LocalNotifications.h"
+#include "engine/services/ShareService.h"
 #include "engine/tween/SceneTweens.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/UISystem.h"
@@ -40,6 +42,7 @@
 #include "game/grid/PlacementGridController.h"
 #include "game/input/InputController.h"
 #include "game/levels/catalog/LevelsConfig.h"
+#include "game/levels/complete/LevelCompleteTemplates.h"
 #include "game/levels/decoration/Decorations.h"
 #include "game/levels/decoration/DecorationsConfig.h"
 #include "game/levels/format/Catalogue.h"
@@ -56,6 +59,7 @@
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/camera/CameraPlacements.h"
 #include "game/presentation/camera/IngameObjectsController.h"
+#include "game/presentation/environment/EnvironmentController.h"
 #include "game/presentation/grid/GridPresenter.h"
 #include "game/presentation/haptics/HapticsConfig.h"
 #include "game/presentation/haptics/HapticsController.h"
@@ -100,6 +104,10 @@ GameRuntime::GameRuntime(GameOptions options)
     UI::RegisterStartupPanelTemplates(*m_assetStore);
     // The scene's light, sky, fog, shadow and glow settings, which states and the view share.
     m_scene->AddService(std::make_unique<Engine::Render::RenderSettings>());
+    // Pictures of the screen for the game (the record screenshot): the view answers after drawing,
+    // and a request nobody answered within a frame fails rather than waits.
+    auto& capture = m_scene->AddService(std::make_unique<Engine::Render::ScreenCapture>());
+    m_scene->AddStageHook(Engine::FrameStage::EndOfFrame, [&capture] { capture.EndFrame(); });
     Controllers::RegisterParticleTemplates(*m_assetStore);
     m_installer = &m_scene->CreateObject("SceneContext").AddComponent<GameInstaller>();
 
@@ -112,6 +120,7 @@ GameRuntime::GameRuntime(GameOptions options)
     m_audioController = &AddController<Controllers::AudioController>("AudioController");
     SetUpCameras(AddController<Controllers::CameraController>("CameraController"));
     AddController<Controllers::IngameObjectsController>("IngameObjectsController");
+    AddController<Controllers::EnvironmentController>("EnvironmentController");
     AddController<Controllers::InputController>("InputController");
     auto& haptics = AddController<Controllers::HapticsController>("HapticsController");
     AddController<Controllers::PlacementGridController>("PlacementGridController");
@@ -151,6 +160,10 @@ GameRuntime::GameRuntime(GameOptions options)
     AddConfig(std::make_unique<Configs::StoreAppsConfig>());
     AddConfig(Configs::LoadShareConfig());
     UI::RegisterSettingsTemplates(*m_assetStore);
+    UI::RegisterLevelCompleteTemplates(*m_assetStore, *m_utilityConfig);
+    AddConfig(Configs::MakeEnvironmentConfig());
+    AddConfig(Configs::MakeSceneLightConfig());
+    AddConfig(Configs::MakeBiomeEffectsConfig());
     haptics.m_hapticsConfig = &AddConfig(std::make_unique<Configs::HapticsConfig>());
     Levels::FillDecorations(AddConfig(std::make_unique<Configs::DecorationsConfig>()));
     GridObjects::InstallGridTemplates(*m_utilityConfig);
@@ -328,6 +341,12 @@ template <class T> T& GameRuntime::AddConfig(std::unique_ptr<T> config) {
 void GameRuntime::Boot() {
     m_installer->InstallBindings(*m_container);
     m_container->InjectScene();
+    // Sharing on the desktop saves a copy in the pictures folder (the data folder when there is none).
+    if (m_scene->TryService<Engine::ShareService>() == nullptr) {
+        m_scene->AddService<Engine::ShareService>(std::make_unique<Engine::DesktopShareService>(
+            Controller<Controllers::Data::DataController>().SavePath().parent_path(),
+            m_scene->Service<Engine::Clock>()));
+    }
     UI::SetUpCanvases(*m_scene, *m_uiController);
     // A broken pot's emeralds fly to the resource bar; with no bar on screen (as in a level) none fly.
     Controller<Controllers::GridPresenter>().OnEmeraldsThrown.Subscribe(
@@ -390,10 +409,9 @@ void GameRuntime::ShowLevelPanels() {
     m_uiController->ShowPanel<UI::Panels::LevelTimePanel>(false);
 }
 
-// Until the map's level picker and the level-complete screen exist, window play
-// goes on by itself: the map leads to the player's next level, and a finished
-// level, once decorated, to the one after it, through the same state switches
-// those screens will make.
+// Until the map's level picker exists, window play goes on by itself: the map
+// leads to the player's next level (the level-complete screen's own buttons
+// lead on from a finished level).
 void GameRuntime::SetUpContinuePlay() {
     auto& tweens = m_scene->Service<Engine::Tweening::TweenEngine>();
     m_stateController->OnStateEntered.Subscribe(
@@ -413,18 +431,6 @@ void GameRuntime::SetUpContinuePlay() {
                         const auto [chapter, level] = NextLevelToPlay();
                         StartLevel(chapter, level);
                     }
-                });
-            } else if (to == "LevelCompleteState") {
-                tweens.DelayedCall(1.5f, [this] {
-                    if (m_stateController->EnteredState() != "LevelCompleteState") {
-                        return;
-                    }
-                    auto& controller = Controller<Controllers::MainGameController>();
-                    const auto [chapter, level] = LevelAfter(controller.ChapterNum(), controller.LevelNum());
-                    controller.DestroyLevelImmediately();
-                    // The old level is freed at the end of this frame; build the next one after it.
-                    m_scene->Service<Engine::Tweening::TweenEngine>().DelayedCall(
-                        0.0f, [this, chapter, level] { StartLevel(chapter, level); });
                 });
             }
         });

@@ -84,7 +84,7 @@ struct GameOptions {
     // complete. Off for the level tools and tests that drive one level.
     bool stateMachine = false;
     // Until the map's level picker exists: the map goes on to the player's next
-    // level and a finished level to the one after it (window play).
+    // level (window play).
     bool continuePlay = false;
     // Folder where generated sounds are kept between runs; empty keeps none
     // (every run makes them again).

@@ -18,6 +18,7 @@
 #include "game/levels/play/LevelObject.h"
 #include "game/presentation/audio/AudioController.h"
 #include "game/presentation/camera/CameraController.h"
+#include "game/presentation/environment/EnvironmentController.h"
 #include "game/ui/UIController.h"
 
 #include <algorithm>
@@ -97,6 +98,27 @@ Engine::Vector3 LevelTurningCentre(const LevelObject& level) {
     return {half, 0.0f, half};
 }
 
+// The chapter's biome: sky, light, fog, grade, and its decoration placed around the level (it dies with
+// the level).
+void MainGameController::DressInBiome(Engine::SceneObject& levelRoot) {
+    auto* environment = Container->TryResolve<EnvironmentController>();
+    if (environment == nullptr || m_currentChapter == nullptr) {
+        return;
+    }
+    environment->SetEnvironmentPreset(m_currentChapter->BiomeType);
+    const std::vector<Engine::Vector3> outline = LevelOutline(*m_levelObject);
+    if (outline.empty()) {
+        return;
+    }
+    Engine::Vector3 low = outline.front();
+    Engine::Vector3 high = outline.front();
+    for (const Engine::Vector3& point : outline) {
+        low = glm::min(low, point);
+        high = glm::max(high, point);
+    }
+    environment->PlaceBiomeEffects(m_currentChapter->BiomeType, levelRoot, low, high);
+}
+
 void MainGameController::InstantiateLevel(int chapterNum, int levelNum) {
     m_currentChapter = &LevelsConfig->GetChapter(chapterNum);
     m_currentLevel = &m_currentChapter->GetLevel(levelNum);
@@ -125,6 +147,7 @@ void MainGameController::InstantiateLevel(int chapterNum, int levelNum) {
     m_appeared = 0;
     m_appearanceRoutine = StartRoutine(AppearanceRoutine(std::move(objects)));
 
+    DressInBiome(root);
     if (CameraController) {
         CameraController->FrameLevel(
             LevelOutline(*m_levelObject),

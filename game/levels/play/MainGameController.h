@@ -79,6 +79,7 @@ protected:
     void Initialize() override { BaseController::Initialize(); }
 
 private:
+    void DressInBiome(Engine::SceneObject& levelRoot);
     // Raises OnDecorationFinished and asks for the level-complete screen.
     void FinishDecoration();
     struct RegisteredTarget {
