@@ -442,7 +442,8 @@ Engine::Routine LevelCompletePanel::RecordWaveRoutine() {
 }
 
 void LevelCompletePanel::ShowRewards() {
-    const bool replay = m_levelData.ProgressState == Enums::ProgressState::Completed;
+    // A replay: the level was completed before this run, so its chests were not paid again.
+    const bool replay = MainGameController->WasCompletedBefore();
     SetScale(m_noRewardBlock.Get(), replay ? 1.0f : 0.0f);
     Engine::UI::RectTransform* row = m_iconSlotsRect.Get();
     if (row == nullptr) {
@@ -680,7 +681,8 @@ void LevelCompletePanel::ShowShareOffer(bool show) {
 }
 
 void LevelCompletePanel::Share() {
-    if (m_sharing || m_shared || m_screenshotPath.empty()) {
+    // One share per record: the offer is withdrawn whatever comes of it.
+    if (m_sharing || m_screenshotPath.empty()) {
         return;
     }
     m_sharing = true;
@@ -700,7 +702,6 @@ void LevelCompletePanel::Share() {
         if (panel == nullptr) {
             return;
         }
-        panel->m_sharing = false;
         panel->ShowShareOffer(false);
         auto& tweens = panel->GetScene().Service<Engine::Tweening::TweenEngine>();
         if (Engine::UI::RectTransform* content = panel->m_contentRect.Get()) {

@@ -5,6 +5,7 @@
 #include "engine/services/Clock.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/data/DataController.h"
+#include "game/data/GameDataRules.h"
 #include "game/frame/LogController.h"
 #include "game/frame/StateController.h"
 #include "game/grid/Chests.h"
@@ -308,12 +309,15 @@ void MainGameController::CompleteLevel() {
     OnLevelCompleted.Invoke();
     if (DataController) {
         const auto& chapters = DataController->GameData().ChaptersList;
+        // Completed before, whether or not the chapter screen has shown it yet
+        // (Completing): the chests are paid once.
         const bool completedBefore =
             m_chapterNum < static_cast<int>(chapters.size()) &&
             m_levelNum < static_cast<int>(chapters[static_cast<size_t>(m_chapterNum)].LevelsList.size()) &&
-            chapters[static_cast<size_t>(m_chapterNum)]
-                    .LevelsList[static_cast<size_t>(m_levelNum)]
-                    .ProgressState == Enums::ProgressState::Completed;
+            Data::IsCompleted(chapters[static_cast<size_t>(m_chapterNum)]
+                                  .LevelsList[static_cast<size_t>(m_levelNum)]
+                                  .ProgressState);
+        m_completedBefore = completedBefore;
         if (!completedBefore) {
             for (const auto& reward : m_currentLevel->ChestRewards) {
                 DataController->AddChest(reward.ChestType, reward.Count, true);
