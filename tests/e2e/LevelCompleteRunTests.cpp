@@ -137,6 +137,10 @@ protected:
     // then stays on the complete screen for `after` seconds.
     LevelCompletePanel* Play(int level, double pause, double after = 3.0) {
         runtime->StartLevel(0, level);
+        return Finish(pause, after);
+    }
+    // The same for the level already being built.
+    LevelCompletePanel* Finish(double pause, double after = 3.0) {
         Run("until-state MainGameState 20\n");
         auto& game = Game();
         EXPECT_TRUE(platform->StepUntil([&] { return game.IsTimerRunning(); }, 10.0));
@@ -186,9 +190,7 @@ TEST_F(LevelCompleteRun, TheNextButtonLeadsToLevelTwoOnceAndTheSaveHoldsTheCompl
     // The screen decides: nothing goes on by itself.
     Run("wait 3\n");
     EXPECT_EQ(runtime->States()->EnteredState(), "LevelCompleteState");
-    // A second press in the same frame does nothing more (no level built twice).
     Run("click LevelCompletePanel/completeButton\n");
-    Panel()->GoNext();
     Run("until-state MainGameState 10\nwait 2\n");
     EXPECT_EQ(Game().LevelNum(), 1);
     ASSERT_NE(Game().CurrentLevelObject(), nullptr);
@@ -203,12 +205,39 @@ TEST_F(LevelCompleteRun, TheNextButtonLeadsToLevelTwoOnceAndTheSaveHoldsTheCompl
     EXPECT_TRUE(std::filesystem::exists(Data().SavePath()));
 }
 
-TEST_F(LevelCompleteRun, HomeGoesBackToTheMapAndClearsTheLevel) {
+TEST_F(LevelCompleteRun, HomeGoesBackToTheMapAndClearsTheLevelAndThePanelAnswersOnePressOnly) {
+    Start();
+    LevelCompletePanel* panel = Play(0, 0.5);
+    ASSERT_NE(panel, nullptr);
+    // Home, then next in the same frame: only the first press counts.
+    panel->m_homeScreenButton->Press();
+    panel->m_completeButton->Press();
+    panel->Share();
+    Run("until-state PlayAwaitState 10\nwait 2\n");
+    EXPECT_EQ(runtime->States()->EnteredState(), "PlayAwaitState");
+    EXPECT_EQ(Game().CurrentLevelObject(), nullptr);
+    EXPECT_EQ(Panel(), nullptr);
+    EXPECT_EQ(Data().GetResourceCount(Enums::ResourceType::Emerald), 0);
+}
+
+TEST_F(LevelCompleteRun, TheHomeButtonIsClickedBackToTheMap) {
     Start();
     ASSERT_NE(Play(0, 0.5), nullptr);
     Run("click LevelCompletePanel/homeScreenButton\nuntil-state PlayAwaitState 10\nwait 1\n");
     EXPECT_EQ(Game().CurrentLevelObject(), nullptr);
-    EXPECT_EQ(Panel(), nullptr);
+}
+
+TEST_F(LevelCompleteRun, TheChaptersLastLevelOffersOnlyTheWayBackToTheChapter) {
+    Start();
+    ASSERT_NE(Play(0, 0.5), nullptr);
+    Run("click LevelCompletePanel/completeButton\n");
+    LevelCompletePanel* last = Finish(0.5);
+    EXPECT_EQ(Game().LevelNum(), 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(last->m_completeButton->GetObject().ActiveSelf());
+    EXPECT_FALSE(last->m_homeScreenButton->GetObject().ActiveSelf());
+    EXPECT_TRUE(last->m_homeScreenButtonCompleted->GetObject().ActiveSelf());
+    Run("click LevelCompletePanel/homeScreenButtonCompleted\nuntil-state PlayAwaitState 10\n");
 }
 
 TEST_F(LevelCompleteRun, AFirstCompletionFliesEachSlotsChestsAndAReplayPicksThemAndPaysNothing) {

@@ -682,7 +682,7 @@ void LevelCompletePanel::ShowShareOffer(bool show) {
 
 void LevelCompletePanel::Share() {
     // One share per record: the offer is withdrawn whatever comes of it.
-    if (m_sharing || m_screenshotPath.empty()) {
+    if (m_busy || m_sharing || m_screenshotPath.empty()) {
         return;
     }
     m_sharing = true;
