@@ -481,6 +481,9 @@ void LevelCompletePanel::ShowRewards() {
             slot->MarkAsPicked(true);
             continue;
         }
+        // The bar's chest counter already holds the award: it steps back by it, so the landing
+        // chests count up to the saved number rather than past it.
+        DataController->AddChestVisual(reward.ChestType, -reward.Count);
         // Each slot flies its own chest kind and count, from its own icon.
         Engine::ObjectRef<IconSlot> slotRef(slot);
         const int count = reward.Count;
@@ -515,12 +518,11 @@ void LevelCompletePanel::SkinByBiome() {
 Engine::Routine LevelCompletePanel::FireworksRoutine() {
     Engine::Random& random = GetScene().SharedRandom();
     for (;;) {
-        Engine::Vector2 screen{540.0f, 960.0f};
-        if (auto* ui = GetScene().TryService<Engine::UI::UISystem>()) {
-            screen = ui->ScreenSize();
-        }
-        const Engine::Vector2 point{static_cast<float>(random.Range(0, static_cast<int>(screen.x) + 1)),
-                                    static_cast<float>(random.Range(0, static_cast<int>(screen.y) + 1))};
+        // Anywhere on the screen (the panel covers it), in whole units.
+        const Engine::UI::Rect screen = Rect().WorldRect();
+        const Engine::Vector2 point{
+            screen.x + static_cast<float>(random.Range(0, static_cast<int>(screen.width) + 1)),
+            screen.y + static_cast<float>(random.Range(0, static_cast<int>(screen.height) + 1))};
         if (AudioController.Get() != nullptr) {
             AudioController->Play(Enums::SoundClass::Firework, Enums::SoundType::UI, {},
                                   random.Range(0.9f, 1.1f));

@@ -149,15 +149,20 @@ void BuildIconSlot(SceneObject& root, Engine::Container&) {
     B::Place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
     auto& slot = root.AddComponent<IconSlot>();
     slot.m_textMask = "×{0}";
-    auto& back = B::AddImage(root, Art::StonePanel());
-    auto& button = B::AddButton(root, &back);
+    // A clear hit area on the slot itself; the stone back is a child that can be hidden.
+    auto& hit = B::AddImage(root, SA::WhitePixel(), {1, 1, 1, 0}, Image::Type::Simple);
+    auto& button = B::AddButton(root, &hit);
+    SceneObject& backObject = B::Child(root, "Back");
+    B::Fill(backObject);
+    auto& back = B::AddImage(backObject, Art::StonePanel());
+    back.SetRaycastTarget(false);
     SceneObject& icon = B::Child(root, "Icon");
     B::Place(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 14}, {150, 150});
     auto& iconImage = B::AddImage(icon, nullptr, Art::Palette::White, Image::Type::Simple);
     iconImage.SetRaycastTarget(false);
     SceneObject& quantity = B::Child(root, "Quantity");
     B::Place(quantity, {1, 0}, {1, 0}, {1, 0}, {-6, 0}, {140, 70});
-    auto& text = B::AddText(quantity, "", 54, TextAnchor::LowerRight, Art::Palette::White, FontStyle::Bold);
+    auto& text = B::AddText(quantity, "", 54, TextAnchor::LowerRight, kInk, FontStyle::Bold);
     text.SetWrap(false);
     SceneObject& picked = B::Child(root, "Picked");
     B::Place(picked, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {96, 80});
@@ -165,7 +170,6 @@ void BuildIconSlot(SceneObject& root, Engine::Container&) {
     slot.m_backImage = &back;
     slot.m_slotButton = &button;
     slot.m_resourceIcon = &iconImage;
-    slot.m_resourceImage = &iconImage;
     slot.m_quantityText = &text;
     slot.m_rewardPickedIcon = &picked;
 }
@@ -174,7 +178,7 @@ void BuildIconSlot(SceneObject& root, Engine::Container&) {
 SceneObject& AddMarker(SceneObject& strip, const std::string& name, float x, Engine::UI::Text** number,
                        Engine::UI::RectTransform** tick) {
     SceneObject& marker = B::Child(strip, name);
-    B::Place(marker, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 36}, {150, 150});
+    B::Place(marker, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 30}, {140, 140});
     B::AddImage(marker, Marker(), Art::Palette::Gold, Image::Type::Simple).SetRaycastTarget(false);
     SceneObject& label = B::Child(marker, "Number");
     B::Place(label, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 4}, {0, 0});
@@ -204,7 +208,8 @@ void BuildLevelCompletePanel(SceneObject& root, Engine::Container&) {
                              {0.95f, 0.35f, 0.45f, 1},
                              {0.55f, 0.80f, 1.0f, 1},
                              {0.55f, 0.95f, 0.45f, 1}};
-    panel.m_screenshotPoint = {300, 560};
+    // The shrunk picture rests low on the left, beside the share offer.
+    panel.m_screenshotPoint = {-330, -700};
 
     SceneObject& dim = B::Child(root, "Dim");
     B::Fill(dim);
@@ -212,7 +217,7 @@ void BuildLevelCompletePanel(SceneObject& root, Engine::Container&) {
 
     // The card.
     SceneObject& content = B::Child(root, "Content");
-    auto& contentRect = B::Place(content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {940, 1300});
+    auto& contentRect = B::Place(content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {940, 1200});
     auto& inner = B::AddImage(content, PanelFace(), Art::Palette::Cream);
     inner.SetRaycastTarget(true);
     SceneObject& border = B::Child(content, "Border");
@@ -221,12 +226,12 @@ void BuildLevelCompletePanel(SceneObject& root, Engine::Container&) {
     borderImage.SetRaycastTarget(false);
 
     SceneObject& title = B::Child(content, "Title");
-    B::Place(title, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {860, 120});
+    B::Place(title, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {860, 110});
     B::AddText(title, "LEVEL COMPLETE", 84, TextAnchor::MiddleCenter, kInk, FontStyle::Bold);
 
     // The progress strip: a window onto the meadow with the level markers on it.
     SceneObject& window = B::Child(content, "Progress");
-    B::Place(window, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -180}, {860, 300});
+    B::Place(window, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {860, 260});
     B::AddImage(window, SA::WhitePixel(), {0.62f, 0.84f, 0.98f, 1.0f}, Image::Type::Simple)
         .SetRaycastTarget(false);
     window.AddComponent<Engine::UI::RectMask>();
@@ -241,7 +246,7 @@ void BuildLevelCompletePanel(SceneObject& root, Engine::Container&) {
         scrolling.m_tiles.emplace_back(&rect);
     }
     SceneObject& strip = B::Child(window, "Strip");
-    auto& stripRect = B::Place(strip, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1800, 300});
+    auto& stripRect = B::Place(strip, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1800, 260});
     Engine::UI::Text* currentNumber = nullptr;
     Engine::UI::Text* nextNumber = nullptr;
     Engine::UI::RectTransform* firstMark = nullptr;
@@ -251,9 +256,9 @@ void BuildLevelCompletePanel(SceneObject& root, Engine::Container&) {
     AddMarker(strip, "NextLevel", 600, &nextNumber, &secondMark);
     SceneObject& afterNext = AddMarker(strip, "AfterNextLevel", 1200, nullptr, nullptr);
     SceneObject& figureRoot = B::Child(window, "Walker");
-    B::Place(figureRoot, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-90, 110}, {90, 117});
+    B::Place(figureRoot, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-100, 110}, {100, 130});
     SceneObject& body = B::Child(figureRoot, "Body");
-    auto& bodyRect = B::Place(body, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 117});
+    auto& bodyRect = B::Place(body, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 130});
     B::AddImage(body, FigureSprite(), Art::Palette::White, Image::Type::Simple).SetRaycastTarget(false);
     auto& figure = figureRoot.AddComponent<WalkingFigure>();
     auto& receiver = figureRoot.AddComponent<Scripts::AnimatorEventReceiver>();
@@ -262,7 +267,7 @@ void BuildLevelCompletePanel(SceneObject& root, Engine::Container&) {
 
     // Time.
     SceneObject& timeBlock = B::Child(content, "TimeBlock");
-    B::Place(timeBlock, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -510}, {860, 280});
+    B::Place(timeBlock, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -435}, {860, 250});
     auto& timeBlockScale = AddScale(timeBlock, 0.3f, 0.1f);
     B::AddImage(timeBlock, Art::TimeBlockRound()).SetRaycastTarget(false);
     SceneObject& timeTitle = B::Child(timeBlock, "TimeTitle");
@@ -271,28 +276,28 @@ void BuildLevelCompletePanel(SceneObject& root, Engine::Container&) {
     auto& timeTitleText =
         B::AddText(timeTitle, "TIME", 56, TextAnchor::MiddleCenter, Art::Palette::Gold, FontStyle::Bold);
     SceneObject& timeText = B::Child(timeBlock, "TimeText");
-    B::Place(timeText, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {700, 130});
+    B::Place(timeText, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {700, 130});
     auto& timeTextScale = AddScale(timeText, 0.3f, 0.25f);
     auto& timeLabel =
         B::AddText(timeText, "00:00", 104, TextAnchor::MiddleCenter, Art::Palette::White, FontStyle::Bold);
     timeLabel.SetWrap(false);
     SceneObject& record = B::Child(timeBlock, "Record");
-    B::Place(record, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-120, -10}, {320, 90});
-    record.GetTransform().SetLocalEulerAngles({0, 0, -8});
+    // A sticker over the time block's upper right corner.
+    B::Place(record, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-200, 2}, {360, 80});
     auto& recordLabel =
-        B::AddText(record, "NEW RECORD!", 50, TextAnchor::MiddleCenter, Art::Palette::Gold, FontStyle::Bold);
+        B::AddText(record, "NEW RECORD!", 46, TextAnchor::MiddleCenter, Art::Palette::Gold, FontStyle::Bold);
     recordLabel.SetWrap(false);
 
     // Rewards.
     SceneObject& rewardBlock = B::Child(content, "RewardBlock");
-    B::Place(rewardBlock, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -820}, {860, 320});
+    B::Place(rewardBlock, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -700}, {860, 300});
     auto& rewardBlockScale = AddScale(rewardBlock, 0.3f, 0.3f);
     SceneObject& rewardTitle = B::Child(rewardBlock, "RewardTitle");
     B::Place(rewardTitle, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {700, 80});
     auto& rewardTitleScale = AddScale(rewardTitle, 0.3f, 0.35f);
     B::AddText(rewardTitle, "REWARDS", 56, TextAnchor::MiddleCenter, kInk, FontStyle::Bold);
     SceneObject& slots = B::Child(rewardBlock, "Slots");
-    auto& slotsRect = B::Place(slots, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 10}, {800, 210});
+    auto& slotsRect = B::Place(slots, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {800, 200});
     auto& slotsScale = AddScale(slots, 0.35f, 0.4f);
     auto& layout = slots.AddComponent<Engine::UI::HorizontalLayoutGroup>();
     layout.spacing = 30.0f;
@@ -302,18 +307,18 @@ void BuildLevelCompletePanel(SceneObject& root, Engine::Container&) {
     layout.childForceExpandWidth = false;
     layout.childForceExpandHeight = false;
     SceneObject& noReward = B::Child(rewardBlock, "NoReward");
-    auto& noRewardRect = B::Place(noReward, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, -70}, {800, 70});
+    auto& noRewardRect = B::Place(noReward, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, -56}, {800, 60});
     B::AddText(noReward, "Rewards already collected", 40, TextAnchor::MiddleCenter,
                {0.45f, 0.38f, 0.30f, 1.0f});
 
     // Buttons.
     auto& home = AddIconButton(content, "HomeButton", "LevelCompletePanel/homeScreenButton",
-                               Art::WoodButton(), HomeIcon(), {-250, 110}, {220, 180});
+                               Art::WoodButton(), HomeIcon(), {-260, 100}, {220, 170});
     auto& next = AddIconButton(content, "NextButton", "LevelCompletePanel/completeButton", Art::GreenButton(),
-                               NextIcon(), {120, 110}, {460, 180}, "NEXT");
+                               NextIcon(), {110, 100}, {460, 170}, "NEXT");
     auto& homeDone =
         AddIconButton(content, "HomeCompletedButton", "LevelCompletePanel/homeScreenButtonCompleted",
-                      Art::GreenButton(), HomeIcon(), {0, 110}, {560, 180}, "CHAPTER");
+                      Art::GreenButton(), HomeIcon(), {0, 100}, {560, 170}, "CHAPTER");
 
     // The record picture and its flash.
     SceneObject& shot = B::Child(root, "Screenshot");
@@ -327,15 +332,15 @@ void BuildLevelCompletePanel(SceneObject& root, Engine::Container&) {
 
     // The share offer, under the picture.
     SceneObject& share = B::Child(root, "ShareBlock");
-    B::Place(share, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 150}, {900, 230});
+    B::Place(share, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {160, 170}, {720, 240});
     auto& shareScale = AddScale(share, 0.35f, 0.0f);
     B::AddImage(share, Art::StonePanel()).SetRaycastTarget(true);
     SceneObject& shareText = B::Child(share, "Text");
-    B::Place(shareText, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-150, 0}, {-340, -20});
+    B::Place(shareText, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-124, 0}, {-288, -24});
     auto& shareLabel =
         B::AddText(shareText, "", 44, TextAnchor::MiddleCenter, Art::Palette::White, FontStyle::Bold);
     SceneObject& shareButtonObject = B::Child(share, "ShareButton");
-    B::Place(shareButtonObject, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 0}, {280, 160});
+    B::Place(shareButtonObject, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {230, 160});
     auto& shareImage = B::AddImage(shareButtonObject, Art::GreenButton());
     auto& shareButton = B::AddButton(shareButtonObject, &shareImage);
     NameElement(shareButtonObject, "LevelCompletePanel/shareButton");
@@ -365,7 +370,7 @@ void BuildLevelCompletePanel(SceneObject& root, Engine::Container&) {
         system.startSizeMin = 14.0f;
         system.startSizeMax = 30.0f;
         system.drag = 2.5f;
-        system.lifetime = 1.3f;
+        system.lifetime = 1.6f;
         system.SetSeed(0x51A5u + static_cast<unsigned>(i));
         panel.m_fireworksParticles.emplace_back(&system);
     }
