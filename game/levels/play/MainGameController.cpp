@@ -107,15 +107,28 @@ void MainGameController::DressInBiome(Engine::SceneObject& levelRoot) {
         return;
     }
     environment->SetEnvironmentPreset(m_currentChapter->BiomeType);
-    const std::vector<Engine::Vector3> outline = LevelOutline(*m_levelObject);
-    if (outline.empty()) {
-        return;
+    // The blocks' cubes only (not what stands above them): layer tops are whole units apart.
+    bool any = false;
+    Engine::Vector3 low{0.0f};
+    Engine::Vector3 high{0.0f};
+    for (const GridObjects::PlatformObject* platform : m_levelObject->PlatformsObjectsList()) {
+        const auto& cells = platform->GridCellsArray();
+        for (int row = 0; row < platform->PlatformSize; ++row) {
+            for (int column = 0; column < platform->PlatformSize; ++column) {
+                if (const GridObjects::GridCell* cell = cells.At(row, column)) {
+                    const Engine::Vector3 p = cell->Position();
+                    // A cell's block stands on its position: a unit wide around it, a unit tall above it.
+                    const Engine::Vector3 bottom = p - Engine::Vector3(0.5f, 0.0f, 0.5f);
+                    const Engine::Vector3 top = p + Engine::Vector3(0.5f, 1.0f, 0.5f);
+                    low = any ? glm::min(low, bottom) : bottom;
+                    high = any ? glm::max(high, top) : top;
+                    any = true;
+                }
+            }
+        }
     }
-    Engine::Vector3 low = outline.front();
-    Engine::Vector3 high = outline.front();
-    for (const Engine::Vector3& point : outline) {
-        low = glm::min(low, point);
-        high = glm::max(high, point);
+    if (!any) {
+        return;
     }
     environment->PlaceBiomeEffects(m_currentChapter->BiomeType, levelRoot, low, high);
 }

@@ -1,6 +1,7 @@
 // The biome decorations' art, made in code: caustic light frames for the sea floor, light patterns
 // for the cave lights, soft clouds, and the flat and cone meshes they are drawn on.
 
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Mesh.h"
 #include "game/presentation/environment/EnvironmentController.h"
@@ -17,16 +18,21 @@ using Engine::Render::Texture;
 
 constexpr float kTau = 6.2831853f;
 
-std::shared_ptr<Texture> Painted(int size, const std::function<float(float, float)>& value,
-                                 glm::vec3 colour) {
+// A square texture of `value` (0..1) over (u, v). Drawn additively the colour is scaled by the value
+// (light adds where the value is); for blending over the scene it stays whole and the value is the
+// alpha.
+std::shared_ptr<Texture> Painted(int size, const std::function<float(float, float)>& value, glm::vec3 colour,
+                                 bool additive = true) {
     std::vector<Rgba8> pixels(static_cast<size_t>(size * size));
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const float v =
-                std::clamp(value(static_cast<float>(x) / size, static_cast<float>(y) / size), 0.0f, 1.0f);
-            pixels[static_cast<size_t>(y * size + x)] = {static_cast<std::uint8_t>(colour.r * v * 255.0f),
-                                                         static_cast<std::uint8_t>(colour.g * v * 255.0f),
-                                                         static_cast<std::uint8_t>(colour.b * v * 255.0f),
+            const float v = std::clamp(value(static_cast<float>(x) / static_cast<float>(size),
+                                             static_cast<float>(y) / static_cast<float>(size)),
+                                       0.0f, 1.0f);
+            const float scale = additive ? v : 1.0f;
+            pixels[static_cast<size_t>(y * size + x)] = {static_cast<std::uint8_t>(colour.r * scale * 255.0f),
+                                                         static_cast<std::uint8_t>(colour.g * scale * 255.0f),
+                                                         static_cast<std::uint8_t>(colour.b * scale * 255.0f),
                                                          static_cast<std::uint8_t>(v * 255.0f)};
         }
     }
@@ -35,25 +41,49 @@ std::shared_ptr<Texture> Painted(int size, const std::function<float(float, floa
     return texture;
 }
 
-// Bright threads where interfering waves meet, fading to the edge of the patch.
+// The web of bright lines that light makes through moving water: the edges between cells around
+// drifting points (distance to the nearest point against the second nearest), tiling both ways.
 std::vector<std::shared_ptr<Texture>> CausticFrames() {
+    constexpr int kPoints = 7;
+    glm::vec2 centres[kPoints];
+    float radii[kPoints];
+    Engine::Random random(0xCA057u);
+    for (int i = 0; i < kPoints; ++i) {
+        centres[i] = {random.Range(0.0f, 1.0f), random.Range(0.0f, 1.0f)};
+        radii[i] = random.Range(0.03f, 0.08f);
+    }
     std::vector<std::shared_ptr<Texture>> frames;
     for (int f = 0; f < 12; ++f) {
         const float phase = static_cast<float>(f) / 12.0f * kTau;
-        frames.push_back(Painted(64,
-                                 [phase](float u, float v) {
-                                     float w =
-                                         std::sin((u * 5.0f + std::sin(v * 4.0f + phase)) * kTau * 0.5f) +
-                                         std::sin((v * 5.0f + std::cos(u * 3.0f - phase)) * kTau * 0.5f) +
-                                         std::sin(((u + v) * 4.0f + phase) * kTau * 0.25f);
-                                     const float line = std::pow(1.0f - std::abs(w) / 3.0f, 6.0f);
-                                     const float du = u - 0.5f;
-                                     const float dv = v - 0.5f;
-                                     const float edge =
-                                         std::clamp(1.0f - std::sqrt(du * du + dv * dv) * 2.0f, 0.0f, 1.0f);
-                                     return line * edge * 1.4f;
-                                 },
-                                 {0.55f, 0.95f, 1.0f}));
+        std::vector<glm::vec2> points;
+        for (int i = 0; i < kPoints; ++i) {
+            const float turn = phase + static_cast<float>(i) * 1.7f;
+            points.push_back(centres[i] + radii[i] * glm::vec2(std::cos(turn), std::sin(turn)));
+        }
+        frames.push_back(Painted(
+            64,
+            [points](float u, float v) {
+                float nearest = 9.0f;
+                float second = 9.0f;
+                for (const glm::vec2& p : points) {
+                    for (int ox = -1; ox <= 1; ++ox) {
+                        for (int oy = -1; oy <= 1; ++oy) {
+                            const float distance =
+                                glm::length(glm::vec2(u, v) -
+                                            (p + glm::vec2(static_cast<float>(ox), static_cast<float>(oy))));
+                            if (distance < nearest) {
+                                second = nearest;
+                                nearest = distance;
+                            } else if (distance < second) {
+                                second = distance;
+                            }
+                        }
+                    }
+                }
+                const float edge = std::clamp(1.0f - (second - nearest) * 7.0f, 0.0f, 1.0f);
+                return edge * edge * edge * 0.75f;
+            },
+            {0.62f, 0.96f, 1.0f}));
     }
     return frames;
 }
@@ -69,33 +99,75 @@ std::vector<std::shared_ptr<Texture>> CaveCookies() {
                                       const float pool =
                                           std::clamp(1.0f - std::sqrt(du * du + dv * dv) * 2.1f, 0.0f, 1.0f);
                                       const float bars =
-                                          0.65f + 0.35f * std::cos((u * (3.0f + k) + v * k * 0.7f) * kTau);
-                                      return pool * pool * bars;
+                                          0.75f + 0.25f * std::cos((u * (3.0f + k) + v * k * 0.7f) * kTau);
+                                      return std::sqrt(pool) * pool * bars;
                                   },
                                   {1.0f, 0.86f, 0.58f}));
     }
     return cookies;
 }
 
+// Soft puffs with clear sky between them, tiling both ways so the layer can scroll.
 std::shared_ptr<Texture> CloudTexture() {
-    return Painted(128,
-                   [](float u, float v) {
-                       float density = 0.0f;
-                       // A few soft puffs, repeating vertically so the texture can scroll.
-                       const float puffs[6][3] = {{0.2f, 0.1f, 0.14f},   {0.5f, 0.3f, 0.18f},
-                                                  {0.8f, 0.55f, 0.12f},  {0.35f, 0.7f, 0.16f},
-                                                  {0.65f, 0.85f, 0.13f}, {0.1f, 0.5f, 0.10f}};
-                       for (const auto& p : puffs) {
-                           for (float wrap : {-1.0f, 0.0f, 1.0f}) {
-                               const float du = u - p[0];
-                               const float dv = v - p[1] - wrap;
-                               density += std::exp(-(du * du + dv * dv) / (p[2] * p[2]));
-                           }
-                       }
-                       const float edge = std::clamp(std::min(u, 1.0f - u) * 6.0f, 0.0f, 1.0f);
-                       return std::clamp(density, 0.0f, 1.0f) * 0.85f * edge;
-                   },
-                   {1.0f, 1.0f, 1.0f});
+    constexpr int kPuffs = 14;
+    std::vector<glm::vec3> puffs;
+    Engine::Random random(0xC10D5u);
+    for (int i = 0; i < kPuffs; ++i) {
+        puffs.push_back({random.Range(0.0f, 1.0f), random.Range(0.0f, 1.0f), random.Range(0.05f, 0.11f)});
+    }
+    return Painted(
+        128,
+        [puffs](float u, float v) {
+            float density = 0.0f;
+            for (const glm::vec3& p : puffs) {
+                for (int ox = -1; ox <= 1; ++ox) {
+                    for (int oy = -1; oy <= 1; ++oy) {
+                        const float du = u - p.x - static_cast<float>(ox);
+                        const float dv = v - p.y - static_cast<float>(oy);
+                        density += std::exp(-(du * du + dv * dv) / (p.z * p.z));
+                    }
+                }
+            }
+            // A soft but definite edge: thin density is clear sky.
+            const float t = std::clamp((density - 0.35f) / 0.5f, 0.0f, 1.0f);
+            return t * t * (3.0f - 2.0f * t) * 0.9f;
+        },
+        {1.0f, 1.0f, 1.0f}, false);
+}
+
+// A square of `cells` × `cells` whose vertex alpha falls to nothing at its rim, so the layer has
+// no visible edge.
+std::shared_ptr<const Engine::Render::Mesh> FadingSheet(const std::string& name, float half, int cells) {
+    auto mesh = std::make_shared<Engine::Render::Mesh>(name);
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec4> colours;
+    std::vector<glm::vec2> uvs;
+    std::vector<std::uint32_t> indices;
+    for (int z = 0; z <= cells; ++z) {
+        for (int x = 0; x <= cells; ++x) {
+            const float u = static_cast<float>(x) / static_cast<float>(cells);
+            const float v = static_cast<float>(z) / static_cast<float>(cells);
+            positions.push_back({(u * 2.0f - 1.0f) * half, 0.0f, (v * 2.0f - 1.0f) * half});
+            normals.push_back({0, 1, 0});
+            const float r = std::min(glm::length(glm::vec2(u - 0.5f, v - 0.5f)) * 2.0f, 1.0f);
+            colours.push_back({1, 1, 1, std::clamp(1.0f - r * r, 0.0f, 1.0f)});
+            uvs.push_back({u, v});
+        }
+    }
+    const auto row = static_cast<std::uint32_t>(cells + 1);
+    for (int z = 0; z < cells; ++z) {
+        for (int x = 0; x < cells; ++x) {
+            const std::uint32_t a = static_cast<std::uint32_t>(z) * row + static_cast<std::uint32_t>(x);
+            indices.insert(indices.end(), {a, a + row, a + row + 1, a, a + row + 1, a + 1});
+        }
+    }
+    mesh->SetPositions(std::move(positions));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetColors(std::move(colours));
+    mesh->SetUvs(std::move(uvs));
+    mesh->SetIndices(std::move(indices));
+    return mesh;
 }
 
 std::shared_ptr<const Engine::Render::Mesh> FlatQuad(const std::string& name, float half) {
@@ -160,11 +232,12 @@ Engine::MeshRenderer& AddRenderer(Engine::SceneObject& object,
 
 void BuildCaustics(Engine::SceneObject& root, Engine::Container&) {
     static const auto frames = CausticFrames();
-    static const auto quad = FlatQuad("CausticsQuad", 4.0f);
+    // A one-unit square, stretched over the level when placed.
+    static const auto quad = FadingSheet("CausticsSheet", 0.5f, 6);
     // Laid just over the top blocks: the light plays over the level as if under shallow water.
     auto material = Glow("Caustics", Engine::Render::BlendMode::Additive);
     material->SetMainTexture(frames.front());
-    material->SetTextureScale(Engine::Render::ShaderProperty::MainTex, {2.0f, 2.0f});
+    material->SetTextureScale(Engine::Render::ShaderProperty::MainTex, {1.2f, 1.2f});
     AddRenderer(root, quad, material);
     auto& projector = root.AddComponent<Environment::CausticsProjector>();
     projector.m_causticsMaterial = material;
@@ -190,18 +263,20 @@ void BuildCaveLight(Engine::SceneObject& root, Engine::Container&) {
 
 void BuildClouds(Engine::SceneObject& root, Engine::Container&) {
     static const auto texture = CloudTexture();
-    static const auto quad = FlatQuad("CloudsQuad", 14.0f);
+    static const auto sheet = FadingSheet("CloudsSheet", 16.0f, 8);
     auto material = Glow("Clouds", Engine::Render::BlendMode::Transparent);
     material->SetMainTexture(texture);
-    material->SetColor(Engine::Render::ShaderProperty::Color, {1.0f, 1.0f, 1.0f, 0.8f});
-    auto& renderer = AddRenderer(root, quad, material);
+    material->SetTextureScale(Engine::Render::ShaderProperty::MainTex, {2.5f, 2.5f});
+    auto& renderer = AddRenderer(root, sheet, material);
     auto& clouds = root.AddComponent<Environment::Clouds>();
     clouds.m_scrollSpeed = 0.02f;
     clouds.m_spriteRenderer = &renderer;
 }
 
-Environment::BiomeEffect Effect(Engine::Container::TemplateBuilder builder, int platform, float lift) {
+Environment::BiomeEffect Effect(Engine::Container::TemplateBuilder builder, int platform, float lift,
+                                bool fit = false) {
     Environment::BiomeEffect effect;
+    effect.FitToGrid = fit;
     effect.Template = std::move(builder);
     effect.UseGridPosition = true;
     effect.Platform = platform;
@@ -217,11 +292,11 @@ std::unique_ptr<BiomeEffectsConfig> MakeBiomeEffectsConfig() {
         config->m_biomeEffectsList.push_back({biome, std::move(effects)});
     };
     // Clouds drift below the floating level in the open-air biomes.
-    add(Enums::BiomeType::Plains, {Effect(BuildClouds, 0, -6.0f)});
-    add(Enums::BiomeType::Desert, {Effect(BuildClouds, 0, -7.0f)});
+    add(Enums::BiomeType::Plains, {Effect(BuildClouds, 0, -7.0f)});
+    add(Enums::BiomeType::Desert, {Effect(BuildClouds, 0, -8.0f)});
     add(Enums::BiomeType::Snow, {Effect(BuildClouds, 0, -5.0f)});
-    add(Enums::BiomeType::Ocean, {Effect(BuildCaustics, 0, 0.03f)});
-    add(Enums::BiomeType::Caves, {Effect(BuildCaveLight, 0, 0.02f)});
+    add(Enums::BiomeType::Ocean, {Effect(BuildCaustics, 1, 0.03f, true)});
+    add(Enums::BiomeType::Caves, {Effect(BuildCaveLight, 1, 0.02f)});
     return config;
 }
 

@@ -90,7 +90,7 @@ std::unique_ptr<EnvironmentConfig> MakeEnvironmentConfig() {
     // Plains: a clear noon sky over green fields; no grade.
     list.push_back(Preset(
         BiomeType::Plains,
-        Sky("PlainsSky", Rgb(0.30f, 0.56f, 0.92f), Rgb(0.74f, 0.88f, 0.98f), Rgb(0.86f, 0.92f, 0.90f), 0.8f),
+        Sky("PlainsSky", Rgb(0.30f, 0.56f, 0.92f), Rgb(0.74f, 0.88f, 0.98f), Rgb(0.56f, 0.74f, 0.92f), 0.8f),
         {0.56f, 0.62f, 0.72f, 1}, {0.42f, 0.44f, 0.46f, 1}, {0.27f, 0.25f, 0.22f, 1}, nullptr, 18.0f, 70.0f));
     // Desert: a pale, hazy sky, sand-warm bounce light and a slightly sun-bleached grade.
     list.push_back(Preset(
@@ -113,7 +113,7 @@ std::unique_ptr<EnvironmentConfig> MakeEnvironmentConfig() {
     // Nether: smouldering red haze and a hot grade.
     list.push_back(Preset(
         BiomeType::Nether,
-        Sky("NetherSky", Rgb(0.16f, 0.03f, 0.04f), Rgb(0.62f, 0.18f, 0.08f), Rgb(0.30f, 0.06f, 0.03f), 1.4f),
+        Sky("NetherSky", Rgb(0.10f, 0.02f, 0.03f), Rgb(0.52f, 0.14f, 0.06f), Rgb(0.16f, 0.03f, 0.02f), 1.4f),
         {0.56f, 0.30f, 0.26f, 1}, {0.48f, 0.22f, 0.14f, 1}, {0.50f, 0.18f, 0.06f, 1},
         Grade("NetherGrade", {1.10f, 0.88f, 0.80f, 1}, {0.04f, 0.0f, 0.0f, 1}), 10.0f, 42.0f));
     // Caves: near darkness with cool rock light; the cave lights do the rest.
@@ -275,6 +275,10 @@ std::vector<Engine::SceneObject*> EnvironmentController::PlaceBiomeEffects(Enums
         }
         Engine::SceneObject& object = Container->Instantiate("BiomeEffect", effect.Template, position,
                                                              Engine::QuatFromEuler(effect.Rotation), &parent);
+        if (effect.FitToGrid) {
+            const Engine::Vector3 size = boundsMax - boundsMin;
+            object.GetTransform().SetLocalScale({std::max(size.x, 0.01f), 1.0f, std::max(size.z, 0.01f)});
+        }
         made.push_back(&object);
     }
     return made;

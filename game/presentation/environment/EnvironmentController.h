@@ -43,6 +43,8 @@ struct BiomeEffect {
     int ColumnPercent = 50;
     Engine::Vector3 GlobalPosition{0.0f};
     Engine::Vector3 Rotation{0.0f};
+    // Stretch the piece across the level's width and depth (a one-unit piece covers the level).
+    bool FitToGrid = false;
 };
 
 struct BiomeEffects {
