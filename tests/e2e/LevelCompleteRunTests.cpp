@@ -12,6 +12,7 @@
 #include "game/frame/StateController.h"
 #include "game/grid/GridObject.h"
 #include "game/levels/complete/LevelCompletePanel.h"
+#include "game/levels/panels/MainGamePanel.h"
 #include "game/levels/play/LevelBuilder.h"
 #include "game/levels/play/LevelObject.h"
 #include "game/levels/play/MainGameController.h"
@@ -203,6 +204,23 @@ TEST_F(LevelCompleteRun, TheNextButtonLeadsToLevelTwoOnceAndTheSaveHoldsTheCompl
     EXPECT_EQ(Data().GetChestCount(ChestType::Basic), 2);
     EXPECT_EQ(Data().GetChestCount(ChestType::Golden), 1);
     EXPECT_TRUE(std::filesystem::exists(Data().SavePath()));
+}
+
+TEST_F(LevelCompleteRun, AFinishedLevelsResetAndHintNoLongerAnswer) {
+    Start();
+    runtime->StartLevel(0, 0);
+    Run("until-state MainGameState 20\nwait 2\ntap-cell 0:1:0\n");
+    // The level is finished but still being decorated under its own buttons.
+    ASSERT_TRUE(platform->StepUntil([&] { return Game().LastCompletion().targets == 1; }, 10.0));
+    auto* buttons = runtime->Controller<Controllers::UIController>().GetPanel<UI::Panels::MainGamePanel>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_FALSE(buttons->m_resetButton->Interactable());
+    EXPECT_FALSE(buttons->m_hintButton->Interactable());
+    LevelObject* level = Game().CurrentLevelObject();
+    Game().ResetLevel();
+    Run("until-state LevelCompleteState 20\n");
+    EXPECT_EQ(Game().CurrentLevelObject(), level) << "the finished level was not taken down";
+    EXPECT_NE(Panel(), nullptr);
 }
 
 TEST_F(LevelCompleteRun, HomeGoesBackToTheMapAndClearsTheLevelAndThePanelAnswersOnePressOnly) {

@@ -138,6 +138,7 @@ void MainGameController::InstantiateLevel(int chapterNum, int levelNum) {
     m_currentLevel = &m_currentChapter->GetLevel(levelNum);
     m_chapterNum = chapterNum;
     m_levelNum = levelNum;
+    m_completed = false;
 
     Engine::SceneObject& root = Container->Instantiate(
         m_currentLevel->Name.empty() ? "Level" : m_currentLevel->Name, m_currentLevel->LevelObject);
@@ -313,7 +314,16 @@ void MainGameController::ReleaseTargets() {
 
 void MainGameController::CompleteLevel() {
     LogController->Log("Level Completed!", Engine::Color::Green());
+    m_completed = true;
     HideTimerPanel();
+    // The level's own buttons stop answering once every target is reached.
+    UI::Panels::MainGamePanel* buttons = nullptr;
+    if (UIController && UIController->TryGetPanel(buttons)) {
+        buttons->ShowResetButton(false, false);
+        if (Engine::UI::Button* hint = buttons->m_hintButton.Get()) {
+            hint->SetInteractable(false);
+        }
+    }
     StopRoutine(m_timerRoutine);
     if (AudioController) {
         // The success motif: a rising arpeggio into its chord.
@@ -389,6 +399,10 @@ void MainGameController::ClearAttempt() {
 }
 
 void MainGameController::ResetLevel() {
+    // A finished level is not taken down by a late press: the complete screen decides what follows.
+    if (m_completed) {
+        return;
+    }
     ClearAttempt();
     HideTimerPanel();
     StopRoutine(m_takeDownRoutine);

@@ -120,6 +120,8 @@ private:
     float m_levelSeconds = 0.0f;
     bool m_isRecord = false;
     bool m_completedBefore = false;
+    // Every target of this attempt has its chest.
+    bool m_completed = false;
     Engine::Transform* m_gameCamera = nullptr;
     int m_appeared = 0;
     int m_takenDown = 0;
