@@ -289,10 +289,16 @@ public:
     }
 
     // A picture of the current frame, for the game's own screen capture (the record screenshot).
+    // A machine that cannot draw offscreen gives no picture; the game goes on without one.
     std::optional<Engine::Render::Image> Picture() {
-        Open();
-        m_view->Render(*m_renderer);
-        return m_renderer->CaptureScreen();
+        try {
+            Open();
+            m_view->Render(*m_renderer);
+            return m_renderer->CaptureScreen();
+        } catch (const std::exception& error) {
+            std::cerr << "tolvane: no picture of the screen: " << error.what() << "\n";
+            return std::nullopt;
+        }
     }
 
 private:
