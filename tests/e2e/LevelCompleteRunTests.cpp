@@ -9,6 +9,7 @@
 #include "game/data/DataController.h"
 #include "game/data/GameDataRules.h"
 #include "game/economy/resources/InfoBlock.h"
+#include "game/economy/resources/InfoPanels.h"
 #include "game/frame/StateController.h"
 #include "game/grid/GridObject.h"
 #include "game/levels/complete/LevelCompletePanel.h"
@@ -269,6 +270,14 @@ TEST_F(LevelCompleteRun, AFirstCompletionFliesEachSlotsChestsAndAReplayPicksThem
     EXPECT_EQ(first->m_noRewardBlock->GetTransform().LocalScale().x, 0.0f);
     EXPECT_GT(first->FireworkBursts(), 0);
     EXPECT_EQ(Data().GetChestCount(ChestType::Basic), 2);
+    // A slot opens its chest's information over the screen.
+    first->m_iconSlots[1]->m_slotButton->Press();
+    Run("wait 0.5\n");
+    auto* info = runtime->Controller<Controllers::UIController>().GetPanel<UI::Panels::ChestInfoPanel>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->ChestType(), ChestType::Golden);
+    EXPECT_GT(info->SortingOrder(), first->SortingOrder());
+    runtime->Controller<Controllers::UIController>().HidePanel<UI::Panels::ChestInfoPanel>(false);
     Run("click LevelCompletePanel/homeScreenButton\nuntil-state PlayAwaitState 10\nwait 1\n");
 
     // Slower than the first time: no record either.

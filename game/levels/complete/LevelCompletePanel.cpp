@@ -475,6 +475,10 @@ void LevelCompletePanel::ShowRewards() {
         slot->SetButtonAction([self, type] {
             if (LevelCompletePanel* panel = self.Get()) {
                 panel->UIController->ShowChestInfoPanel(type);
+                // Over this screen, whatever order the info panel was made with.
+                if (auto* info = panel->UIController->GetPanel<ChestInfoPanel>()) {
+                    info->SetSortingOrder(panel->SortingOrder() + 1);
+                }
             }
         });
         if (replay) {
