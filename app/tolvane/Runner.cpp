@@ -6,6 +6,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform_sdl/SdlPlatform.h"
 #include "engine/render/Image.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/services/DebugConsoleService.h"
 #include "engine/ui/console/DebugConsole.h"
@@ -287,6 +288,26 @@ public:
     }
 
     bool Capture(const std::string& path) {
+        Open();
+        m_view->Render(*m_renderer);
+        return WriteScreenshot(*m_renderer, path);
+    }
+
+    // A picture of the current frame, for the game's own screen capture (the record screenshot).
+    // A machine that cannot draw offscreen gives no picture; the game goes on without one.
+    std::optional<Engine::Render::Image> Picture() {
+        try {
+            Open();
+            m_view->Render(*m_renderer);
+            return m_renderer->CaptureScreen();
+        } catch (const std::exception& error) {
+            std::cerr << "tolvane: no picture of the screen: " << error.what() << "\n";
+            return std::nullopt;
+        }
+    }
+
+private:
+    void Open() {
         if (!m_window) {
             // Drawing needs a GL context: an offscreen window (Mesa's software GL).
             setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -301,11 +322,8 @@ public:
             m_renderer = std::make_unique<Engine::Render::GlesRenderer>();
             m_view->SetScreenSize(m_window->DrawableSize());
         }
-        m_view->Render(*m_renderer);
-        return WriteScreenshot(*m_renderer, path);
     }
 
-private:
     Scripts::Main::GameRuntime& m_runtime;
     glm::ivec2 m_size;
     std::unique_ptr<Engine::SdlPlatform> m_window;
@@ -347,6 +365,10 @@ int RunHeadless(Scripts::Main::GameRuntime& runtime, const RunOptions& options) 
     Engine::HeadlessPlatform platform(runtime.Scene());
     runtime.StartSoundGeneration();
     OffscreenCamera camera(runtime, {options.width, options.height});
+    // Headless runs draw only when asked: the game's screen pictures come from the offscreen window.
+    if (auto* capture = runtime.Scene().TryService<Engine::Render::ScreenCapture>()) {
+        capture->SetSource([&camera] { return camera.Picture(); });
+    }
     if (!options.script.empty()) {
         const int result = RunScript(runtime, platform, options, camera);
         if (result == 0 && !options.screenshot.empty()) {

@@ -121,8 +121,6 @@ int main(int argc, char** argv) {
     gameOptions.soundCard = !headless;
     gameOptions.looks = !headless || !options.screenshot.empty() || !options.script.empty();
     gameOptions.stateMachine = true;
-    // Until the map can start a level, window play goes on from level to level by itself.
-    gameOptions.continuePlay = !headless;
     Tolvane::App::RunOptions runOptions;
     runOptions.seconds = options.seconds;
     runOptions.screenshot = options.screenshot;

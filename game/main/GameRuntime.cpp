@@ -6,8 +6,10 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/TouchInput.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/services/Clock.h"
 #include "engine/services/LocalNotifications.h"
+#include "engine/services/ShareService.h"
 #include "engine/tween/SceneTweens.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/UISystem.h"
@@ -40,6 +42,7 @@
 #include "game/grid/PlacementGridController.h"
 #include "game/input/InputController.h"
 #include "game/levels/catalog/LevelsConfig.h"
+#include "game/levels/complete/LevelCompleteTemplates.h"
 #include "game/levels/decoration/Decorations.h"
 #include "game/levels/decoration/DecorationsConfig.h"
 #include "game/levels/format/Catalogue.h"
@@ -63,6 +66,7 @@
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/camera/CameraPlacements.h"
 #include "game/presentation/camera/IngameObjectsController.h"
+#include "game/presentation/environment/EnvironmentController.h"
 #include "game/presentation/grid/GridPresenter.h"
 #include "game/presentation/haptics/HapticsConfig.h"
 #include "game/presentation/haptics/HapticsController.h"
@@ -107,6 +111,10 @@ GameRuntime::GameRuntime(GameOptions options)
     UI::RegisterStartupPanelTemplates(*m_assetStore);
     // The scene's light, sky, fog, shadow and glow settings, which states and the view share.
     m_scene->AddService(std::make_unique<Engine::Render::RenderSettings>());
+    // Pictures of the screen for the game (the record screenshot): the view answers after drawing,
+    // and a request nobody answered within a frame fails rather than waits.
+    auto& capture = m_scene->AddService(std::make_unique<Engine::Render::ScreenCapture>());
+    m_scene->AddStageHook(Engine::FrameStage::EndOfFrame, [&capture] { capture.EndFrame(); });
     Controllers::RegisterParticleTemplates(*m_assetStore);
     m_installer = &m_scene->CreateObject("SceneContext").AddComponent<GameInstaller>();
 
@@ -119,6 +127,7 @@ GameRuntime::GameRuntime(GameOptions options)
     m_audioController = &AddController<Controllers::AudioController>("AudioController");
     SetUpCameras(AddController<Controllers::CameraController>("CameraController"));
     AddController<Controllers::IngameObjectsController>("IngameObjectsController");
+    AddController<Controllers::EnvironmentController>("EnvironmentController");
     AddController<Controllers::InputController>("InputController");
     auto& haptics = AddController<Controllers::HapticsController>("HapticsController");
     AddController<Controllers::PlacementGridController>("PlacementGridController");
@@ -164,6 +173,10 @@ GameRuntime::GameRuntime(GameOptions options)
     AddConfig(Configs::LoadGameStartStringsConfig());
     UI::RegisterMapTemplates(*m_assetStore, *m_utilityConfig);
     UI::RegisterLevelInfoTemplates(*m_assetStore, *m_utilityConfig);
+    UI::RegisterLevelCompleteTemplates(*m_assetStore, *m_utilityConfig);
+    AddConfig(Configs::MakeEnvironmentConfig());
+    AddConfig(Configs::MakeSceneLightConfig());
+    AddConfig(Configs::MakeBiomeEffectsConfig());
     haptics.m_hapticsConfig = &AddConfig(std::make_unique<Configs::HapticsConfig>());
     Levels::FillDecorations(AddConfig(std::make_unique<Configs::DecorationsConfig>()));
     GridObjects::InstallGridTemplates(*m_utilityConfig);
@@ -247,33 +260,6 @@ bool GameRuntime::BootFinished() const {
     return m_bootstrap->BootFinished();
 }
 
-std::pair<int, int> GameRuntime::NextLevelToPlay() const {
-    const auto& chapters = m_levelsConfig->GameChaptersList;
-    const auto& saved = m_container->Resolve<Controllers::Data::DataController>().GameData().ChaptersList;
-    std::pair<int, int> last{0, 0};
-    for (size_t c = 0; c < chapters.size(); ++c) {
-        for (size_t l = 0; l < chapters[c].GameLevelsList.size(); ++l) {
-            last = {static_cast<int>(c), static_cast<int>(l)};
-            const bool completed = c < saved.size() && l < saved[c].LevelsList.size() &&
-                                   Controllers::Data::IsCompleted(saved[c].LevelsList[l].ProgressState);
-            if (!completed) {
-                return last;
-            }
-        }
-    }
-    return last;
-}
-
-std::pair<int, int> GameRuntime::LevelAfter(int chapter, int level) const {
-    const auto& chapters = m_levelsConfig->GameChaptersList;
-    ++level;
-    if (level >= static_cast<int>(chapters[static_cast<size_t>(chapter)].GameLevelsList.size())) {
-        level = 0;
-        chapter = (chapter + 1) % static_cast<int>(chapters.size());
-    }
-    return {chapter, level};
-}
-
 void GameRuntime::LoadCatalogue() {
     const auto catalogue = Levels::ReadCatalogueFile(m_options.contentDir / "levels" / "catalogue.json");
     Levels::FillLevelsConfig(
@@ -345,6 +331,12 @@ void GameRuntime::Boot() {
         BuildMap();
     }
     m_container->InjectScene();
+    // Sharing on the desktop saves a copy in the pictures folder (the data folder when there is none).
+    if (m_scene->TryService<Engine::ShareService>() == nullptr) {
+        m_scene->AddService<Engine::ShareService>(std::make_unique<Engine::DesktopShareService>(
+            Controller<Controllers::Data::DataController>().SavePath().parent_path(),
+            m_scene->Service<Engine::Clock>()));
+    }
     UI::SetUpCanvases(*m_scene, *m_uiController);
     // Once a level has appeared, its tappable pieces light up briefly so the player sees what to tap.
     if (m_looks) {
@@ -370,9 +362,6 @@ void GameRuntime::Boot() {
     });
     if (m_bootstrap != nullptr) {
         m_bootstrap->m_loaders = m_container->ResolveAll<Assets::INeedAssets>();
-        if (m_options.continuePlay) {
-            SetUpContinuePlay();
-        }
         return;
     }
     LoadTemplates();
@@ -422,30 +411,6 @@ void GameRuntime::ShowLevelPanels() {
     }
     m_uiController->ShowPanel<UI::Panels::MainGamePanel>(false);
     m_uiController->ShowPanel<UI::Panels::LevelTimePanel>(false);
-}
-
-// Until the level-complete screen exists, window play goes on by itself after
-// a finished level: once decorated, the level after it starts, through the
-// same state switches that screen will make. (The map's own screens choose
-// the level to play.)
-void GameRuntime::SetUpContinuePlay() {
-    auto& tweens = m_scene->Service<Engine::Tweening::TweenEngine>();
-    m_stateController->OnStateEntered.Subscribe(
-        this, [this, &tweens](const std::string&, const std::string& to) {
-            if (to == "LevelCompleteState") {
-                tweens.DelayedCall(1.5f, [this] {
-                    if (m_stateController->EnteredState() != "LevelCompleteState") {
-                        return;
-                    }
-                    auto& controller = Controller<Controllers::MainGameController>();
-                    const auto [chapter, level] = LevelAfter(controller.ChapterNum(), controller.LevelNum());
-                    controller.DestroyLevelImmediately();
-                    // The old level is freed at the end of this frame; build the next one after it.
-                    m_scene->Service<Engine::Tweening::TweenEngine>().DelayedCall(
-                        0.0f, [this, chapter, level] { StartLevel(chapter, level); });
-                });
-            }
-        });
 }
 
 } // namespace Tolvane::Scripts::Main

@@ -83,9 +83,6 @@ struct GameOptions {
     // Run the game's state machine: boot, loading screen, map, level, level
     // complete. Off for the level tools and tests that drive one level.
     bool stateMachine = false;
-    // Until the level-complete screen exists: a finished level goes on to the
-    // one after it (window play).
-    bool continuePlay = false;
     // Folder where generated sounds are kept between runs; empty keeps none
     // (every run makes them again).
     std::filesystem::path soundCacheDir;
@@ -131,11 +128,6 @@ public:
     // machine: the level is built and MainGameState asked for). An error names
     // a chapter or level that the catalogue lacks.
     void StartLevel(int chapter, int level);
-    // The chapter and level the player goes on with: the first level not yet
-    // completed, in catalogue order (the last level when all are).
-    std::pair<int, int> NextLevelToPlay() const;
-    // The level after the given one (the next chapter's first after a chapter's last, wrapping).
-    std::pair<int, int> LevelAfter(int chapter, int level) const;
 
     Engine::Scene& Scene() { return *m_scene; }
     Engine::Container& Container() { return *m_container; }
@@ -178,7 +170,6 @@ private:
     Scripts::States::BootstrapState* m_bootstrap = nullptr;
     std::unique_ptr<BackAction> m_back;
     void CheckLevelExists(int chapter, int level) const;
-    void SetUpContinuePlay();
     void BuildMap();
 };
 

@@ -3,6 +3,7 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/input/TouchInput.h"
 #include "engine/physics/TapDispatcher.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene_render/SceneRenderer.h"
 #include "engine/scene_render/TextureCameras.h"
 #include "engine/ui/UISystem.h"
@@ -100,6 +101,10 @@ Engine::Render::Camera GameView::MainCamera() const {
         camera.cullingMask = main->CullingMask;
         camera.clearColor = {main->Background.r, main->Background.g, main->Background.b, 1.0f};
     }
+    // The biome's sky behind the scene when one is set.
+    if (m_settings.skybox != nullptr) {
+        camera.clear = Engine::Render::ClearMode::Skybox;
+    }
     return camera;
 }
 
@@ -126,6 +131,11 @@ void GameView::Render(Engine::Render::Renderer& renderer) {
             m_uiRenderer = std::make_unique<Engine::UI::Gles::UIRenderer>();
         }
         m_uiRenderer->Render(ui->BuildDrawList(), m_screenSize);
+    }
+    // A picture of this frame, UI included, for whoever asked for one.
+    if (auto* capture = m_runtime.Scene().TryService<Engine::Render::ScreenCapture>();
+        capture != nullptr && capture->HasPending()) {
+        capture->Deliver(renderer.CaptureScreen());
     }
     renderer.EndFrame();
 }

@@ -4,6 +4,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/frame/StateController.h"
 #include "game/grid/GridObject.h"
+#include "game/levels/complete/LevelCompletePanel.h"
 #include "game/levels/format/LevelReader.h"
 #include "game/levels/play/LevelBuilder.h"
 #include "game/levels/play/LevelObject.h"
@@ -201,11 +202,10 @@ TEST(LevelPlay, LeavingDestroysTheWholeLevel) {
     EXPECT_EQ(scene.FindByName("Platform 0"), nullptr);
 }
 
-TEST(LevelPlay, InContinuedPlayAFinishedLevelIsFollowedByTheNextOneAndLeavingLandsOnTheMap) {
+TEST(LevelPlay, AFinishedLevelWaitsOnItsCompleteScreenWhoseNextButtonLeadsOnAndLeavingLandsOnTheMap) {
     Scripts::Main::GameOptions options;
     options.sound = false;
     options.stateMachine = true;
-    options.continuePlay = true;
     options.dataDir =
         std::filesystem::temp_directory_path() / ("tolvane-advance-" + std::to_string(::getpid()));
     options.fixedClockTicks = 638'000'000'000'000'000LL;
@@ -231,6 +231,14 @@ TEST(LevelPlay, InContinuedPlayAFinishedLevelIsFollowedByTheNextOneAndLeavingLan
         }
         ASSERT_TRUE(platform.StepUntil(
             [&] { return runtime.States()->EnteredState() == "LevelCompleteState"; }, 20.0));
+        // The finished level waits on its complete screen until the player chooses.
+        platform.StepSeconds(3.0);
+        EXPECT_EQ(runtime.States()->EnteredState(), "LevelCompleteState");
+        EXPECT_EQ(controller.LevelNum(), 0);
+        auto* complete = runtime.Controller<Scripts::Controllers::UIController>()
+                             .GetPanel<Scripts::UI::Panels::LevelCompletePanel>();
+        ASSERT_NE(complete, nullptr);
+        complete->m_completeButton->Press();
         ASSERT_TRUE(platform.StepUntil(
             [&] { return controller.LevelNum() == 1 && controller.CurrentLevelObject(); }, 10.0));
         EXPECT_EQ(runtime.States()->EnteredState(), "MainGameState");

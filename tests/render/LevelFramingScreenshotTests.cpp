@@ -4,6 +4,7 @@
 
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderSettings.h"
 #include "game/levels/format/Catalogue.h"
 #include "game/levels/format/LevelReader.h"
 #include "game/levels/play/LevelObject.h"
@@ -116,6 +117,16 @@ TEST_F(LevelFraming, EveryLevelFitsBetweenThePanelsInAllViewsAndShapes) {
             ASSERT_TRUE(player.WaitUntilPlaying()) << name;
             ASSERT_TRUE(player.Settle()) << name;
             auto& controller = player.Runtime().Controller<Scripts::Controllers::MainGameController>();
+            // The level is told from a flat sky: the biome's gradient sky, its colour grade and
+            // its scenery around the level (clouds below it) are not the level.
+            player.Runtime().Scene().Service<Engine::Render::RenderSettings>().skybox = nullptr;
+            player.Runtime().Controller<Scripts::Controllers::CameraController>().ImageEffect()->SetEnabled(
+                false);
+            for (Engine::Transform* child : controller.CurrentLevelObject()->GetTransform().Children()) {
+                if (child->Object().Name() == "BiomeEffect") {
+                    child->Object().SetActive(false);
+                }
+            }
             auto* handler = controller.CurrentLevelObject()->SwipeHandler();
             ASSERT_NE(handler, nullptr) << name;
             for (int turn = 0; turn < 4; ++turn) {

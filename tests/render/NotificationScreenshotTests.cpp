@@ -9,6 +9,8 @@
 #include "game/economy/notifications/PopUpConfig.h"
 #include "game/levels/format/LevelReader.h"
 #include "game/levels/panels/MainGamePanel.h"
+#include "game/levels/play/LevelObject.h"
+#include "game/levels/play/MainGameController.h"
 #include "game/main/GameView.h"
 #include "game/main/LevelPlayer.h"
 #include "game/ui/UIController.h"
@@ -78,6 +80,16 @@ TEST_F(NotificationScreenshot, TheHintButtonsPopUpIsDrawnLegiblyAboveTheButtons)
     Scripts::Main::GameView view(player.Runtime());
     view.SetScreenSize(platform->DrawableSize());
     ASSERT_TRUE(player.WaitUntilPlaying());
+    // The biome's clouds drift below the level; the frames compared here are of the level and its panels.
+    for (Engine::Transform* child : player.Runtime()
+                                        .Controller<Scripts::Controllers::MainGameController>()
+                                        .CurrentLevelObject()
+                                        ->GetTransform()
+                                        .Children()) {
+        if (child->Object().Name() == "BiomeEffect") {
+            child->Object().SetActive(false);
+        }
+    }
     player.Platform().StepSeconds(1.0);
     view.Render(*renderer);
     const auto before = renderer->CaptureScreen();

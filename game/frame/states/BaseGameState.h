@@ -11,7 +11,8 @@ class GameConfig;
 }
 namespace Tolvane::Scripts::Controllers {
 class ParticlesController;
-}
+class EnvironmentController;
+} // namespace Tolvane::Scripts::Controllers
 namespace Tolvane::Engine::Render {
 struct RenderSettings;
 }
@@ -34,6 +35,7 @@ public:
     Engine::Inject<Controllers::MainGameController> MainGameController{this};
     Engine::Inject<Controllers::NotificationController> NotificationController{this};
     Engine::Inject<Controllers::MapController> MapController{this};
+    Engine::Inject<Controllers::EnvironmentController> EnvironmentController{this};
 
     // The graph node this state sits on.
     virtual const char* StateName() const = 0;

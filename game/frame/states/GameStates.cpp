@@ -13,6 +13,7 @@
 #include "game/frame/GameConfig.h"
 #include "game/frame/StateController.h"
 #include "game/frame/startup/StartupPanels.h"
+#include "game/levels/complete/LevelCompletePanel.h"
 #include "game/levels/info/LevelInfoPanel.h"
 #include "game/levels/panels/LevelTimePanel.h"
 #include "game/levels/panels/MainGamePanel.h"
@@ -22,6 +23,7 @@
 #include "game/map/ZoomPanel.h"
 #include "game/presentation/audio/AudioController.h"
 #include "game/presentation/camera/CameraController.h"
+#include "game/presentation/environment/EnvironmentController.h"
 #include "game/presentation/haptics/Haptics.h"
 #include "game/ui/UIController.h"
 #include "game/ui/assets/AssetDatabase.h"
@@ -168,6 +170,11 @@ void PlayAwaitState::OnStateEnter(Animator&, const StateInfo&, int) {
         map->ShowMapPanel();
     }
     SetFog(true);
+    // The map is dressed in the meadow's light, without a colour grade.
+    if (EnvironmentController.Get() != nullptr) {
+        EnvironmentController->SetEnvironmentPreset(Enums::BiomeType::Plains);
+        EnvironmentController->EnableEffectMaterial(false);
+    }
     // A save that had to be recovered or repaired is told once, on the first visit of the map.
     if (!m_toldRecovery) {
         m_toldRecovery = true;
@@ -220,9 +227,13 @@ void MainGameState::ReturnToMap() {
 void LevelCompleteState::OnStateEnter(Animator&, const StateInfo&, int) {
     UIController->HidePanel<MainGamePanel>(true);
     ShowStandardBar(*UIController);
+    if (UIController->HasTemplate("LevelCompletePanel")) {
+        UIController->ShowPanel<UI::Panels::LevelCompletePanel>(true);
+    }
 }
 
 void LevelCompleteState::OnStateExit(Animator&, const StateInfo&, int) {
+    UIController->HidePanel<UI::Panels::LevelCompletePanel>(false);
     // The next level's build replaces this one; any other way out clears it at once.
     if (StateController->NextState() != "MainGameState") {
         MainGameController->DestroyLevelImmediately();

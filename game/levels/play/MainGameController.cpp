@@ -5,6 +5,7 @@
 #include "engine/services/Clock.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/data/DataController.h"
+#include "game/data/GameDataRules.h"
 #include "game/frame/LogController.h"
 #include "game/frame/StateController.h"
 #include "game/grid/Chests.h"
@@ -18,6 +19,7 @@
 #include "game/levels/play/LevelObject.h"
 #include "game/presentation/audio/AudioController.h"
 #include "game/presentation/camera/CameraController.h"
+#include "game/presentation/environment/EnvironmentController.h"
 #include "game/ui/UIController.h"
 
 #include <algorithm>
@@ -97,11 +99,46 @@ Engine::Vector3 LevelTurningCentre(const LevelObject& level) {
     return {half, 0.0f, half};
 }
 
+// The chapter's biome: sky, light, fog, grade, and its decoration placed around the level (it dies with
+// the level).
+void MainGameController::DressInBiome(Engine::SceneObject& levelRoot) {
+    auto* environment = Container->TryResolve<EnvironmentController>();
+    if (environment == nullptr || m_currentChapter == nullptr) {
+        return;
+    }
+    environment->SetEnvironmentPreset(m_currentChapter->BiomeType);
+    // The blocks' cubes only (not what stands above them): layer tops are whole units apart.
+    bool any = false;
+    Engine::Vector3 low{0.0f};
+    Engine::Vector3 high{0.0f};
+    for (const GridObjects::PlatformObject* platform : m_levelObject->PlatformsObjectsList()) {
+        const auto& cells = platform->GridCellsArray();
+        for (int row = 0; row < platform->PlatformSize; ++row) {
+            for (int column = 0; column < platform->PlatformSize; ++column) {
+                if (const GridObjects::GridCell* cell = cells.At(row, column)) {
+                    const Engine::Vector3 p = cell->Position();
+                    // A cell's block stands on its position: a unit wide around it, a unit tall above it.
+                    const Engine::Vector3 bottom = p - Engine::Vector3(0.5f, 0.0f, 0.5f);
+                    const Engine::Vector3 top = p + Engine::Vector3(0.5f, 1.0f, 0.5f);
+                    low = any ? glm::min(low, bottom) : bottom;
+                    high = any ? glm::max(high, top) : top;
+                    any = true;
+                }
+            }
+        }
+    }
+    if (!any) {
+        return;
+    }
+    environment->PlaceBiomeEffects(m_currentChapter->BiomeType, levelRoot, low, high);
+}
+
 void MainGameController::InstantiateLevel(int chapterNum, int levelNum) {
     m_currentChapter = &LevelsConfig->GetChapter(chapterNum);
     m_currentLevel = &m_currentChapter->GetLevel(levelNum);
     m_chapterNum = chapterNum;
     m_levelNum = levelNum;
+    m_completed = false;
 
     Engine::SceneObject& root = Container->Instantiate(
         m_currentLevel->Name.empty() ? "Level" : m_currentLevel->Name, m_currentLevel->LevelObject);
@@ -125,6 +162,7 @@ void MainGameController::InstantiateLevel(int chapterNum, int levelNum) {
     m_appeared = 0;
     m_appearanceRoutine = StartRoutine(AppearanceRoutine(std::move(objects)));
 
+    DressInBiome(root);
     if (CameraController) {
         CameraController->FrameLevel(
             LevelOutline(*m_levelObject),
@@ -276,7 +314,16 @@ void MainGameController::ReleaseTargets() {
 
 void MainGameController::CompleteLevel() {
     LogController->Log("Level Completed!", Engine::Color::Green());
+    m_completed = true;
     HideTimerPanel();
+    // The level's own buttons stop answering once every target is reached.
+    UI::Panels::MainGamePanel* buttons = nullptr;
+    if (UIController && UIController->TryGetPanel(buttons)) {
+        buttons->ShowResetButton(false, false);
+        if (Engine::UI::Button* hint = buttons->m_hintButton.Get()) {
+            hint->SetInteractable(false);
+        }
+    }
     StopRoutine(m_timerRoutine);
     if (AudioController) {
         // The success motif: a rising arpeggio into its chord.
@@ -285,12 +332,15 @@ void MainGameController::CompleteLevel() {
     OnLevelCompleted.Invoke();
     if (DataController) {
         const auto& chapters = DataController->GameData().ChaptersList;
+        // Completed before, whether or not the chapter screen has shown it yet
+        // (Completing): the chests are paid once.
         const bool completedBefore =
             m_chapterNum < static_cast<int>(chapters.size()) &&
             m_levelNum < static_cast<int>(chapters[static_cast<size_t>(m_chapterNum)].LevelsList.size()) &&
-            chapters[static_cast<size_t>(m_chapterNum)]
-                    .LevelsList[static_cast<size_t>(m_levelNum)]
-                    .ProgressState == Enums::ProgressState::Completed;
+            Data::IsCompleted(chapters[static_cast<size_t>(m_chapterNum)]
+                                  .LevelsList[static_cast<size_t>(m_levelNum)]
+                                  .ProgressState);
+        m_completedBefore = completedBefore;
         if (!completedBefore) {
             for (const auto& reward : m_currentLevel->ChestRewards) {
                 DataController->AddChest(reward.ChestType, reward.Count, true);
@@ -349,6 +399,10 @@ void MainGameController::ClearAttempt() {
 }
 
 void MainGameController::ResetLevel() {
+    // A finished level is not taken down by a late press: the complete screen decides what follows.
+    if (m_completed) {
+        return;
+    }
     ClearAttempt();
     HideTimerPanel();
     StopRoutine(m_takeDownRoutine);

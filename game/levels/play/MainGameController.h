@@ -48,6 +48,8 @@ public:
 
     float LevelSeconds() const override { return m_levelSeconds; }
     bool IsRecord() const { return m_isRecord; }
+    // Whether the level had been completed before this attempt (its chests were not paid again).
+    bool WasCompletedBefore() const { return m_completedBefore; }
     int ChapterNum() const override { return m_chapterNum; }
     int LevelNum() const override { return m_levelNum; }
     // The numbers of the attempt about to start, for the level screen's panels
@@ -79,6 +81,7 @@ protected:
     void Initialize() override { BaseController::Initialize(); }
 
 private:
+    void DressInBiome(Engine::SceneObject& levelRoot);
     // Raises OnDecorationFinished and asks for the level-complete screen.
     void FinishDecoration();
     struct RegisteredTarget {
@@ -116,6 +119,9 @@ private:
     CompletionCount m_lastCompletion;
     float m_levelSeconds = 0.0f;
     bool m_isRecord = false;
+    bool m_completedBefore = false;
+    // Every target of this attempt has its chest.
+    bool m_completed = false;
     Engine::Transform* m_gameCamera = nullptr;
     int m_appeared = 0;
     int m_takenDown = 0;
