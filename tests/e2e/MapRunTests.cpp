@@ -5,9 +5,13 @@
 #include "engine/input/TouchInput.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/data/DataController.h"
+#include "game/data/GameDataRules.h"
 #include "game/frame/StateController.h"
 #include "game/frame/startup/StartupPanels.h"
 #include "game/levels/catalog/LevelsConfig.h"
+#include "game/levels/complete/LevelCompletePanel.h"
+#include "game/levels/format/Catalogue.h"
+#include "game/levels/format/LevelReader.h"
 #include "game/levels/info/LevelInfoPanel.h"
 #include "game/levels/info/LevelInfoWidgets.h"
 #include "game/levels/play/MainGameController.h"
@@ -150,6 +154,59 @@ TEST_F(MapRun, ANewGamePicksChapterOneLevelOneAndRidesIntoIt) {
         << "the level was asked for once";
     // The level's own buttons answer.
     Run("click MainGamePanel/resetButton\nwait 0.5\n");
+}
+
+// The game's whole loop from a new game: map, chapter, level info, the level
+// solved by its stored taps, the complete screen on to the next level, and home
+// to the chapter screen, whose buttons show what was won once and save it.
+TEST_F(MapRun, ANewGamePlaysTheFirstLevelGoesOnToTheSecondAndComesHomeToTheChapter) {
+    const auto catalogue =
+        Levels::ReadCatalogueFile(std::filesystem::path(TOLVANE_CONTENT_DIR) / "levels" / "catalogue.json");
+    const auto first = Levels::ReadLevelFile(catalogue.Chapters.at(0).Levels.at(0).Path);
+    ASSERT_TRUE(first.Solution.has_value());
+    Run("click MapPoint[0]\nwait 1\nclick LevelButton[0]\nwait 1\nclick LevelInfoPanel/playButton\n"
+        "until-state MainGameState 15\nwait 3\n");
+    for (const auto& tap : *first.Solution) {
+        Run("tap-cell " + Levels::ToString(tap) + "\nwait 1.5\n");
+    }
+    Run("until-state LevelCompleteState 20\nwait 2\nclick LevelCompletePanel/completeButton\n"
+        "until-state MainGameState 15\nwait 3\n");
+    auto& game = runtime->Controller<Controllers::MainGameController>();
+    EXPECT_EQ(game.ChapterNum(), 0);
+    EXPECT_EQ(game.LevelNum(), 1);
+    EXPECT_TRUE(Controllers::Data::IsCompleted(Level(0, 0).ProgressState));
+    EXPECT_GT(Level(0, 0).CompleteTime, 0.0f) << "the best time is kept";
+    const auto& paid = catalogue.Chapters.at(0).Levels.at(0).ChestRewards;
+    int basic = 0;
+    for (const auto& reward : paid) {
+        basic += reward.ChestType == Enums::ChestType::Basic ? reward.Count : 0;
+    }
+    EXPECT_EQ(Data().GetChestCount(Enums::ChestType::Basic), basic) << "the first completion paid its chests";
+
+    // Home from the second level's complete screen is the chapter's screen.
+    const auto second = Levels::ReadLevelFile(catalogue.Chapters.at(0).Levels.at(1).Path);
+    ASSERT_TRUE(second.Solution.has_value());
+    for (const auto& tap : *second.Solution) {
+        Run("tap-cell " + Levels::ToString(tap) + "\nwait 1.5\n");
+    }
+    Run("until-state LevelCompleteState 20\nwait 2\nclick LevelCompletePanel/homeScreenButton\n"
+        "until-state PlayAwaitState 10\nwait 3\n");
+    auto* chapter = Panel<UI::Panels::ChapterPanel>();
+    ASSERT_NE(chapter, nullptr) << "home is the chapter screen";
+    EXPECT_EQ(chapter->ChapterNum(), 0);
+    EXPECT_EQ(chapter->m_levelButtonsList.at(1)->Triggers(),
+              (std::vector<std::string>{"Showed", "Complete"}));
+    EXPECT_EQ(chapter->m_levelButtonsList.at(2)->Triggers(), (std::vector<std::string>{"Show"}));
+    EXPECT_EQ(Level(0, 0).ProgressState, ProgressState::Completed);
+    EXPECT_EQ(Level(0, 1).ProgressState, ProgressState::Completed);
+    EXPECT_EQ(Level(0, 2).ProgressState, ProgressState::Unlocked);
+
+    // Opened again, the buttons stand as they ended: each change played once.
+    Run("click ChapterPanel/closeButton\nwait 1\nclick MapPoint[0]\nwait 1\n");
+    chapter = Panel<UI::Panels::ChapterPanel>();
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_EQ(chapter->m_levelButtonsList.at(1)->Triggers(), (std::vector<std::string>{"Completed"}));
+    EXPECT_EQ(chapter->m_levelButtonsList.at(2)->Triggers(), (std::vector<std::string>{"Showed"}));
 }
 
 TEST_F(MapRun, TheStartRunsOnceAndTheLevelInfoCannotBeClosedDuringIt) {

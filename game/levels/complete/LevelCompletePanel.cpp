@@ -21,6 +21,7 @@
 #include "game/frame/UtilityConfig.h"
 #include "game/levels/catalog/LevelsConfig.h"
 #include "game/levels/play/MainGameController.h"
+#include "game/map/ChapterPanel.h"
 #include "game/presentation/audio/AudioController.h"
 #include "game/ui/UIController.h"
 #include "game/ui/animators/BaseUIAnimator.h"
@@ -783,8 +784,18 @@ void LevelCompletePanel::GoHome() {
         return;
     }
     StateController->SetState("PlayAwaitState");
-    // The chapter screen opens on this chapter once the map has one (the map controller shows it).
     MainGameController->DestroyLevelImmediately();
+    // Home is this chapter's screen on the map, where the finished level's button
+    // plays its completion and the next one its unlock.
+    if (Controllers::UIController* ui = UIController.Get()) {
+        Panels::ChapterPanel* chapter = ui->ShowPanel<Panels::ChapterPanel>(true);
+        if (chapter == nullptr) {
+            chapter = ui->GetPanel<Panels::ChapterPanel>();
+        }
+        if (chapter != nullptr) {
+            chapter->SetChapterNum(m_chapterNum);
+        }
+    }
 }
 
 void LevelCompletePanel::GoNext() {
