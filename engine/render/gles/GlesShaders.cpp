@@ -315,4 +315,16 @@ void main() {
 }
 )";
 
+// The glow alone, blended onto the scene already on the screen (one, one).
+const char* const kGlowAddFragmentShader = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+uniform sampler2D u_bloom;
+uniform float u_intensity;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = vec4(texture(u_bloom, v_uv).rgb * u_intensity, 0.0);
+}
+)";
+
 } // namespace Tolvane::Engine::Render::Gles

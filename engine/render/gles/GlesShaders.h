@@ -51,5 +51,6 @@ extern const char* const kSkyFragmentShader;
 extern const char* const kBrightFragmentShader;
 extern const char* const kBlurFragmentShader;
 extern const char* const kCompositeFragmentShader;
+extern const char* const kGlowAddFragmentShader;
 
 } // namespace Tolvane::Engine::Render::Gles
