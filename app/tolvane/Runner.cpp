@@ -255,7 +255,9 @@ int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
             // and the shader programs the first frame did not need are built
             // now rather than in the middle of play.
             runtime.StartSoundGeneration();
-            renderer.Prepare(view.Settings());
+            if (!lastFrame) {
+                renderer.Prepare(view.Settings());
+            }
         }
         if (lastFrame) {
             break;

@@ -328,6 +328,45 @@ TEST_F(GlesRendererTest, GlowIsAddedAroundEachGlowingItemAndNowhereElse) {
     }
 }
 
+// On a multisampled screen the glow takes another way to the screen (a copy
+// program instead of a framebuffer copy): the picture is the same to the byte.
+TEST_F(GlesRendererTest, AGlowingFrameIsTheSameOnAMultisampledScreen) {
+    const Mesh cube = Cube();
+    Material glowing = Flat({0.2f, 0.1f, 0, 1});
+    glowing.SetColor(ShaderProperty::EmissionColor, {1, 0.6f, 0.2f, 1});
+    const Material lit = Flat({0.9f, 0.9f, 0.95f, 1}, ShaderKind::Lit);
+    DrawList list;
+    list.Add(cube, lit, At({0, -1, 0}, 2.0f));
+    list.Add(cube, glowing, At({0.5f, 0.6f, -0.5f}, 0.4f));
+    const Camera cam = Front(kSize);
+    RenderSettings s;
+    s.glow.enabled = true;
+    s.glow.threshold = 0.8f;
+    s.shadows.enabled = true;
+    const Image single = Draw(cam, list, s);
+    ASSERT_EQ(renderer->FrameStats().glowPasses, 1u);
+
+    renderer.reset();
+    platform.reset();
+    SdlPlatformOptions options;
+    options.width = kSize.x;
+    options.height = kSize.y;
+    options.hidden = true;
+    options.vsync = false;
+    options.multisamples = 4;
+    platform = std::make_unique<SdlPlatform>(options);
+    if (platform->Multisamples() == 0) {
+        GTEST_SKIP() << "no multisampled context here";
+    }
+    renderer = std::make_unique<GlesRenderer>();
+    const Image multi = Draw(cam, list, s);
+    ASSERT_EQ(renderer->FrameStats().glowPasses, 1u);
+    EXPECT_EQ(single.pixels, multi.pixels);
+    // The glow itself is there: above the glowing item it lights the black.
+    const std::uint8_t* above = PixelAt(multi, cam, {0.5f, 0.95f, -0.7f});
+    EXPECT_GT(above[0], 10);
+}
+
 // A frame that draws only its clear colour needs no program at all, and its
 // glow is the colour plus its part above the threshold, as the glow passes
 // give it where a frame does draw something.

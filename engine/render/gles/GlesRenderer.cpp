@@ -146,25 +146,22 @@ struct SkyProgram {
 };
 
 struct GlowPrograms {
-    GLuint bright = 0, blur = 0, composite = 0, add = 0;
+    GLuint bright = 0, blur = 0, add = 0, copy = 0;
     GLint brightSource, brightUvRect, brightTexel, brightThreshold;
     GLint blurSource, blurStep, blurCenter, blurOffsets, blurWeights;
-    GLint compScene, compBloom, compIntensity;
+    GLint copyScene = -1;
     GLint addBloom, addIntensity;
-    // The last pass is the composite on a multisampled screen, the add
-    // (after a copy) on any other.
+    // The scene reaches a multisampled screen through a copy program, any
+    // other screen through a framebuffer copy.
     void Load(bool multisampledScreen) {
         bright = LinkProgram(kFullscreenVertexShader, kBrightFragmentShader, "glow bright");
         blur = LinkProgram(kFullscreenVertexShader, kBlurFragmentShader, "glow blur");
-        if (!multisampledScreen) {
-            add = LinkProgram(kFullscreenVertexShader, kGlowAddFragmentShader, "glow add");
-            addBloom = glGetUniformLocation(add, "u_bloom");
-            addIntensity = glGetUniformLocation(add, "u_intensity");
-        } else {
-            composite = LinkProgram(kFullscreenVertexShader, kCompositeFragmentShader, "glow composite");
-            compScene = glGetUniformLocation(composite, "u_scene");
-            compBloom = glGetUniformLocation(composite, "u_bloom");
-            compIntensity = glGetUniformLocation(composite, "u_intensity");
+        add = LinkProgram(kFullscreenVertexShader, kGlowAddFragmentShader, "glow add");
+        addBloom = glGetUniformLocation(add, "u_bloom");
+        addIntensity = glGetUniformLocation(add, "u_intensity");
+        if (multisampledScreen) {
+            copy = LinkProgram(kFullscreenVertexShader, kSceneCopyFragmentShader, "scene copy");
+            copyScene = glGetUniformLocation(copy, "u_scene");
         }
         brightSource = glGetUniformLocation(bright, "u_source");
         brightUvRect = glGetUniformLocation(bright, "u_uvRect");
@@ -279,7 +276,7 @@ struct GlesRenderer::Impl {
         glDeleteProgram(sky.id);
         glDeleteProgram(glow.bright);
         glDeleteProgram(glow.blur);
-        glDeleteProgram(glow.composite);
+        glDeleteProgram(glow.copy);
         glDeleteProgram(glow.add);
         glDeleteTextures(1, &whiteTexture);
         glDeleteTextures(1, &dummyShadowTexture);
@@ -831,7 +828,8 @@ struct GlesRenderer::Impl {
 
     int ProgramCount() const {
         return static_cast<int>(mainPrograms.size()) + (depthLoaded ? 1 : 0) + (skyLoaded ? 1 : 0) +
-               (glowLoaded ? 3 : 0);
+               (glow.bright != 0 ? 1 : 0) + (glow.blur != 0 ? 1 : 0) + (glow.add != 0 ? 1 : 0) +
+               (glow.copy != 0 ? 1 : 0);
     }
 
     // The parts of the viewport the blurred glow (in glowA, `small` texels)
@@ -941,49 +939,44 @@ struct GlesRenderer::Impl {
             DrawFullscreen();
         }
 
+        // The scene goes over as it is, and the glow is added on top only
+        // where there is any: the same sums as adding the two in one shader
+        // (the scene's bytes plus the glow's, rounded once) without a glow
+        // lookup for the pixels that do not glow.
         const float intensity = std::max(s.glow.intensity, 0.0f);
+        FindGlowBands(small, {vp.z, vp.w}, intensity);
         if (!ScreenIsMultisampled()) {
-            // The scene goes over as it is, a plain copy, and the glow is added
-            // only where there is any: the same sums as the composite below
-            // (the scene's bytes plus the glow's, rounded once), without a
-            // shader pass over the pixels that do not glow.
-            FindGlowBands(small, {vp.z, vp.w}, intensity);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, glowScene.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targetFbo);
             glBlitFramebuffer(vp.x, vp.y, vp.x + vp.z, vp.y + vp.w, vp.x, vp.y, vp.x + vp.z, vp.y + vp.w,
                               GL_COLOR_BUFFER_BIT, GL_NEAREST);
             glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
-            if (!glowBands.empty()) {
-                glViewport(vp.x, vp.y, vp.z, vp.w);
-                glUseProgram(glow.add);
-                glUniform1i(glow.addBloom, 0);
-                glUniform1f(glow.addIntensity, intensity);
-                glBindTexture(GL_TEXTURE_2D, glowA.texture);
-                glEnable(GL_BLEND);
-                glBlendEquation(GL_FUNC_ADD);
-                glBlendFunc(GL_ONE, GL_ONE);
-                glEnable(GL_SCISSOR_TEST);
-                for (const glm::ivec4& band : glowBands) {
-                    glScissor(vp.x + band.x, vp.y + band.y, band.z, band.w);
-                    DrawFullscreen();
-                }
-                glDisable(GL_SCISSOR_TEST);
-                glDisable(GL_BLEND);
-            }
+            glViewport(vp.x, vp.y, vp.z, vp.w);
         } else {
-            // A multisampled screen takes no copy from a single-sampled
-            // buffer: the composite writes every pixel.
+            // A multisampled screen takes no framebuffer copy from a
+            // single-sampled buffer.
             glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
             glViewport(vp.x, vp.y, vp.z, vp.w);
-            glUseProgram(glow.composite);
-            glUniform1i(glow.compScene, 0);
-            glUniform1i(glow.compBloom, 1);
-            glUniform1f(glow.compIntensity, intensity);
+            glUseProgram(glow.copy);
+            glUniform1i(glow.copyScene, 0);
             glBindTexture(GL_TEXTURE_2D, glowScene.texture);
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, glowA.texture);
             DrawFullscreen();
-            glActiveTexture(GL_TEXTURE0);
+        }
+        if (!glowBands.empty()) {
+            glUseProgram(glow.add);
+            glUniform1i(glow.addBloom, 0);
+            glUniform1f(glow.addIntensity, intensity);
+            glBindTexture(GL_TEXTURE_2D, glowA.texture);
+            glEnable(GL_BLEND);
+            glBlendEquation(GL_FUNC_ADD);
+            glBlendFunc(GL_ONE, GL_ONE);
+            glEnable(GL_SCISSOR_TEST);
+            for (const glm::ivec4& band : glowBands) {
+                glScissor(vp.x + band.x, vp.y + band.y, band.z, band.w);
+                DrawFullscreen();
+            }
+            glDisable(GL_SCISSOR_TEST);
+            glDisable(GL_BLEND);
         }
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
