@@ -43,7 +43,7 @@ struct Fixture {
     std::size_t nextTap = 0;
     int settledFrames = 0;
 
-    Fixture(bool draw, bool glow = true, bool shadows = true) {
+    Fixture(bool draw, bool glow = true, bool shadows = true, int multisamples = 0) {
         Scripts::Main::GameOptions options;
         options.looks = true;
         const auto level = LargestLevel();
@@ -62,6 +62,7 @@ struct Fixture {
             Engine::SdlPlatformOptions windowOptions;
             windowOptions.hidden = true;
             windowOptions.vsync = false;
+            windowOptions.multisamples = multisamples;
             window = std::make_unique<Engine::SdlPlatform>(windowOptions);
             renderer = std::make_unique<Engine::Render::GlesRenderer>();
             view->SetScreenSize(window->DrawableSize());
@@ -145,9 +146,10 @@ BENCHMARK(BM_BareDrawOfTheSameList)->Unit(benchmark::kMicrosecond);
 // What the glow adds to a frame, measured without the load of the machine in
 // the way: the same lists drawn with glow and without, alternately, each
 // frame timed to the finished picture. The counters are the medians of each
-// kind of frame and their difference.
+// kind of frame and their difference. Argument: the screen's samples (the
+// game's window asks for 4).
 void BM_GlowCostOfTheSameList(benchmark::State& state) {
-    Fixture f(true);
+    Fixture f(true, true, true, static_cast<int>(state.range(0)));
     const Engine::Render::DrawList list = f.view->LastDrawList();
     auto settings = f.view->Settings();
     settings.shadows.enabled = true;
@@ -180,7 +182,8 @@ void BM_GlowCostOfTheSameList(benchmark::State& state) {
     state.counters["glow_us"] = withGlow;
     state.counters["plain_us"] = without;
     state.counters["cost_us"] = withGlow - without;
+    state.counters["samples"] = f.window->Multisamples();
 }
-BENCHMARK(BM_GlowCostOfTheSameList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlowCostOfTheSameList)->ArgName("samples")->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 } // namespace
