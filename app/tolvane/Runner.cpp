@@ -257,8 +257,13 @@ int RunWindow(Scripts::Main::GameRuntime& runtime, const RunOptions& options) {
         platform.Present();
         CheckBoot(runtime);
         if (scene.Time().FrameCount() == firstFrame) {
-            // The window is up: the sounds are made in the background from now on.
+            // The window is up: the sounds are made in the background from now on,
+            // and the shader programs the first frame did not need are built
+            // now rather than in the middle of play.
             runtime.StartSoundGeneration();
+            if (!lastFrame) {
+                renderer.Prepare(view.Settings());
+            }
         }
         if (lastFrame) {
             break;

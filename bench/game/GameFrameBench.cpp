@@ -17,9 +17,12 @@
 #include "game/main/LevelPlayer.h"
 #include "game/presentation/camera/CameraController.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 using namespace Tolvane;
 
@@ -40,7 +43,7 @@ struct Fixture {
     std::size_t nextTap = 0;
     int settledFrames = 0;
 
-    Fixture(bool draw, bool glow = true, bool shadows = true) {
+    Fixture(bool draw, bool glow = true, bool shadows = true, int multisamples = 0) {
         Scripts::Main::GameOptions options;
         options.looks = true;
         const auto level = LargestLevel();
@@ -59,6 +62,7 @@ struct Fixture {
             Engine::SdlPlatformOptions windowOptions;
             windowOptions.hidden = true;
             windowOptions.vsync = false;
+            windowOptions.multisamples = multisamples;
             window = std::make_unique<Engine::SdlPlatform>(windowOptions);
             renderer = std::make_unique<Engine::Render::GlesRenderer>();
             view->SetScreenSize(window->DrawableSize());
@@ -138,5 +142,48 @@ void BM_BareDrawOfTheSameList(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareDrawOfTheSameList)->Unit(benchmark::kMicrosecond);
+
+// What the glow adds to a frame, measured without the load of the machine in
+// the way: the same lists drawn with glow and without, alternately, each
+// frame timed to the finished picture. The counters are the medians of each
+// kind of frame and their difference. Argument: the screen's samples (the
+// game's window asks for 4).
+void BM_GlowCostOfTheSameList(benchmark::State& state) {
+    Fixture f(true, true, true, static_cast<int>(state.range(0)));
+    const Engine::Render::DrawList list = f.view->LastDrawList();
+    auto settings = f.view->Settings();
+    settings.shadows.enabled = true;
+    const Engine::Render::Camera camera = f.view->MainCamera();
+    auto& ui = f.player->Runtime().Scene().Service<Engine::UI::UISystem>();
+    const auto uiList = ui.BuildDrawList();
+    Engine::UI::Gles::UIRenderer uiRenderer;
+    auto frame = [&](bool glow) {
+        settings.glow.enabled = glow;
+        const auto start = std::chrono::steady_clock::now();
+        f.renderer->BeginFrame(f.window->DrawableSize());
+        f.renderer->Render(camera, list, settings);
+        uiRenderer.Render(uiList, f.window->DrawableSize());
+        f.renderer->EndFrame();
+        f.renderer->Finish();
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    };
+    frame(true);
+    frame(false);
+    std::vector<double> on, off;
+    for (auto _ : state) {
+        on.push_back(frame(true));
+        off.push_back(frame(false));
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double withGlow = median(on), without = median(off);
+    state.counters["glow_us"] = withGlow;
+    state.counters["plain_us"] = without;
+    state.counters["cost_us"] = withGlow - without;
+    state.counters["samples"] = f.window->Multisamples();
+}
+BENCHMARK(BM_GlowCostOfTheSameList)->ArgName("samples")->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -263,6 +263,180 @@ TEST_F(GlesRendererTest, GlowSpreadsLightAroundEmissiveItems) {
     EXPECT_EQ(PixelAt(glowingImage, cam, {0, 0, -0.3f})[0], 255);
 }
 
+// Glowing items at opposite corners and a plain one between them: the glow
+// shows around each glowing item, fades out smoothly (no edge where the glow
+// stops short), and everywhere else the picture is the plain one to the byte.
+TEST_F(GlesRendererTest, GlowIsAddedAroundEachGlowingItemAndNowhereElse) {
+    const Mesh cube = Cube();
+    Material glowing = Flat({0, 0, 0, 1});
+    glowing.SetColor(ShaderProperty::EmissionColor, {1, 0.8f, 0.2f, 1});
+    const Material plainGrey = Flat({0.5f, 0.5f, 0.5f, 1});
+    DrawList list;
+    list.Add(cube, glowing, At({-0.8f, 1.4f, 0}, 0.3f));
+    list.Add(cube, glowing, At({0.8f, -1.4f, 0}, 0.3f));
+    list.Add(cube, plainGrey, At({0, 0, 0}, 0.8f));
+    const Camera cam = Front(kSize);
+    RenderSettings s;
+    s.glow.threshold = 1.0f;
+    const Image plain = Draw(cam, list, s);
+    s.glow.enabled = true;
+    const Image glowingImage = Draw(cam, list, s);
+    SaveForReview("glow-corners", glowingImage);
+    ASSERT_EQ(renderer->FrameStats().glowPasses, 1u);
+
+    int brighter = 0;
+    for (int y = 0; y < kSize.y; ++y) {
+        for (int x = 0; x < kSize.x; ++x) {
+            const std::uint8_t* a = plain.AtScreen(x, y);
+            const std::uint8_t* b = glowingImage.AtScreen(x, y);
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_GE(b[c], a[c]) << "glow darkened " << x << ", " << y;
+            }
+            brighter += b[0] > a[0] ? 1 : 0;
+        }
+    }
+    EXPECT_GT(brighter, 200);
+    for (const glm::vec3 item : {glm::vec3(-0.8f, 1.4f, -0.15f), glm::vec3(0.8f, -1.4f, -0.15f)}) {
+        const glm::vec3 centre = WorldToScreenPoint(cam, kSize, item);
+        const int cx = static_cast<int>(centre.x), cy = static_cast<int>(centre.y);
+        // Outward from the item along its row, the added red falls off
+        // without a step (never more than a few levels from one pixel to the
+        // next) and fades out before it stops.
+        for (const int direction : {-1, 1}) {
+            int previous = -1;
+            for (int x = cx + direction * 16; x >= 0 && x < kSize.x; x += direction) {
+                const int added = glowingImage.AtScreen(x, cy)[0] - plain.AtScreen(x, cy)[0];
+                if (previous >= 0) {
+                    EXPECT_LE(previous - added, 12) << "step at " << x << ", " << cy;
+                    if (added == 0) {
+                        EXPECT_LE(previous, 4) << "cut off at " << x << ", " << cy;
+                    }
+                }
+                previous = added;
+            }
+        }
+        EXPECT_GT(glowingImage.AtScreen(cx + 16, cy)[0], plain.AtScreen(cx + 16, cy)[0] + 10)
+            << cx << ", " << cy;
+        EXPECT_GT(glowingImage.AtScreen(cx - 16, cy)[0], plain.AtScreen(cx - 16, cy)[0] + 10)
+            << cx << ", " << cy;
+    }
+    // Far from both glowing items (the other corners, the middle of the grey
+    // cube) nothing changes.
+    for (const glm::ivec2 p : {glm::ivec2(2, 2), glm::ivec2(kSize.x - 3, kSize.y - 3), kSize / 2}) {
+        EXPECT_EQ(PixelDistance(plain.AtScreen(p.x, p.y), glowingImage.AtScreen(p.x, p.y)), 0)
+            << p.x << ", " << p.y;
+    }
+}
+
+// On a multisampled screen the glow takes another way to the screen (a copy
+// program instead of a framebuffer copy): the picture is the same but for the
+// items' smoothed edges.
+TEST_F(GlesRendererTest, AGlowingFrameIsTheSameOnAMultisampledScreen) {
+    const Mesh cube = Cube();
+    Material glowing = Flat({0.2f, 0.1f, 0, 1});
+    glowing.SetColor(ShaderProperty::EmissionColor, {1, 0.6f, 0.2f, 1});
+    const Material lit = Flat({0.9f, 0.9f, 0.95f, 1}, ShaderKind::Lit);
+    DrawList list;
+    list.Add(cube, lit, At({0, -1, 0}, 2.0f));
+    list.Add(cube, glowing, At({0.5f, 0.6f, -0.5f}, 0.4f));
+    const Camera cam = Front(kSize);
+    RenderSettings s;
+    s.glow.enabled = true;
+    s.glow.threshold = 0.8f;
+    s.shadows.enabled = true;
+    const Image single = Draw(cam, list, s);
+    ASSERT_EQ(renderer->FrameStats().glowPasses, 1u);
+
+    renderer.reset();
+    platform.reset();
+    SdlPlatformOptions options;
+    options.width = kSize.x;
+    options.height = kSize.y;
+    options.hidden = true;
+    options.vsync = false;
+    options.multisamples = 4;
+    platform = std::make_unique<SdlPlatform>(options);
+    if (platform->Multisamples() == 0) {
+        GTEST_SKIP() << "no multisampled context here";
+    }
+    renderer = std::make_unique<GlesRenderer>();
+    const Image multi = Draw(cam, list, s);
+    ASSERT_EQ(renderer->FrameStats().glowPasses, 1u);
+    // The scene is drawn with the screen's samples and resolved, so only the
+    // edges of the items may differ from the single-sampled frame.
+    ASSERT_EQ(single.pixels.size(), multi.pixels.size());
+    int differing = 0;
+    for (int y = 0; y < kSize.y; ++y) {
+        for (int x = 0; x < kSize.x; ++x) {
+            differing += PixelDistance(single.AtScreen(x, y), multi.AtScreen(x, y)) > 2 ? 1 : 0;
+        }
+    }
+    EXPECT_LT(differing, kSize.x * kSize.y / 20) << "more than the edges changed";
+    // The glow itself is there: above the glowing item it lights the black.
+    const std::uint8_t* above = PixelAt(multi, cam, {0.5f, 0.95f, -0.7f});
+    EXPECT_GT(above[0], 10);
+}
+
+// A frame that draws only its clear colour needs no program at all, and its
+// glow is the colour plus its part above the threshold, as the glow passes
+// give it where a frame does draw something.
+TEST_F(GlesRendererTest, AFrameOfOnlyItsClearColourBuildsNoProgramAndGlowsLikeTheGlowPasses) {
+    RenderSettings s;
+    s.glow.enabled = true;
+    s.glow.threshold = 0.6f;
+    s.glow.intensity = 1.5f;
+    Camera cam = Front(kSize);
+    cam.clearColor = {0.8f, 0.5f, 0.7f, 1};
+    const Image empty = Draw(cam, DrawList{}, s);
+    EXPECT_EQ(renderer->ProgramCount(), 0);
+    EXPECT_EQ(renderer->FrameStats().glowPasses, 0u);
+    // 0.8 + 1.5 * 0.2 clips at 1; 0.5 stays; 0.7 + 1.5 * 0.1 = 0.85.
+    const std::uint8_t* colour = empty.AtScreen(kSize.x / 2, kSize.y / 2);
+    EXPECT_EQ(colour[0], 255);
+    EXPECT_EQ(colour[1], 128);
+    EXPECT_NEAR(colour[2], 217, 1);
+
+    // One small item in a corner: the rest of the screen goes through the
+    // passes and comes out the same colour.
+    const Mesh cube = Cube();
+    const Material black = Flat({0, 0, 0, 1});
+    DrawList corner;
+    corner.Add(cube, black, At({-1.3f, -2.3f, 0}, 0.1f));
+    const Image drawn = Draw(cam, corner, s);
+    EXPECT_EQ(renderer->FrameStats().glowPasses, 1u);
+    EXPECT_LE(PixelDistance(drawn.AtScreen(kSize.x / 2, kSize.y / 2), colour), 2);
+    EXPECT_LE(PixelDistance(drawn.AtScreen(kSize.x - 4, 4), colour), 2);
+}
+
+// Prepare builds what frames of the given settings draw with, once; the
+// frames then build nothing more, and a feature the settings do not use is
+// left for the frame that uses it.
+TEST_F(GlesRendererTest, PrepareBuildsTheProgramsOfTheSettingsSoTheirFramesBuildNone) {
+    RenderSettings s;
+    s.shadows.enabled = true;
+    s.glow.enabled = true;
+    renderer->Prepare(s);
+    const int prepared = renderer->ProgramCount();
+    // The main shader with shadows, the shadow map's, and the glow's three.
+    EXPECT_EQ(prepared, 5);
+    renderer->Prepare(s);
+    EXPECT_EQ(renderer->ProgramCount(), prepared);
+
+    const Mesh cube = Cube();
+    const Material white = Flat({1, 1, 1, 1}, ShaderKind::Lit);
+    DrawList list;
+    list.Add(cube, white, At({0, -1, 0}, 2.0f));
+    list.Add(cube, white, At({0, 0.5f, 0}, 0.5f));
+    (void)Draw(Front(kSize), list, s);
+    EXPECT_EQ(renderer->FrameStats().shadowPasses, 1u);
+    EXPECT_EQ(renderer->FrameStats().glowPasses, 1u);
+    EXPECT_EQ(renderer->ProgramCount(), prepared);
+
+    s.fog.enabled = true;
+    (void)Draw(Front(kSize), list, s);
+    EXPECT_EQ(renderer->ProgramCount(), prepared + 1);
+}
+
 // In a multisampled window a slanted edge comes out smooth with the glow on:
 // the glowing scene is drawn with the window's samples and resolved before the
 // glow passes read it. (Without the glow the window's own samples smooth it;

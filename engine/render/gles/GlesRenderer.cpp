@@ -149,14 +149,23 @@ struct SkyProgram {
 };
 
 struct GlowPrograms {
-    GLuint bright = 0, blur = 0, composite = 0;
+    GLuint bright = 0, blur = 0, add = 0, copy = 0;
     GLint brightSource, brightUvRect, brightTexel, brightThreshold;
     GLint blurSource, blurStep, blurCenter, blurOffsets, blurWeights;
-    GLint compScene, compBloom, compIntensity;
-    void Load() {
+    GLint copyScene = -1;
+    GLint addBloom, addIntensity;
+    // The scene reaches a multisampled screen through a copy program, any
+    // other screen through a framebuffer copy.
+    void Load(bool multisampledScreen) {
         bright = LinkProgram(kFullscreenVertexShader, kBrightFragmentShader, "glow bright");
         blur = LinkProgram(kFullscreenVertexShader, kBlurFragmentShader, "glow blur");
-        composite = LinkProgram(kFullscreenVertexShader, kCompositeFragmentShader, "glow composite");
+        add = LinkProgram(kFullscreenVertexShader, kGlowAddFragmentShader, "glow add");
+        addBloom = glGetUniformLocation(add, "u_bloom");
+        addIntensity = glGetUniformLocation(add, "u_intensity");
+        if (multisampledScreen) {
+            copy = LinkProgram(kFullscreenVertexShader, kSceneCopyFragmentShader, "scene copy");
+            copyScene = glGetUniformLocation(copy, "u_scene");
+        }
         brightSource = glGetUniformLocation(bright, "u_source");
         brightUvRect = glGetUniformLocation(bright, "u_uvRect");
         brightTexel = glGetUniformLocation(bright, "u_texel");
@@ -166,9 +175,6 @@ struct GlowPrograms {
         blurCenter = glGetUniformLocation(blur, "u_center");
         blurOffsets = glGetUniformLocation(blur, "u_offsets");
         blurWeights = glGetUniformLocation(blur, "u_weights");
-        compScene = glGetUniformLocation(composite, "u_scene");
-        compBloom = glGetUniformLocation(composite, "u_bloom");
-        compIntensity = glGetUniformLocation(composite, "u_intensity");
     }
 };
 
@@ -221,6 +227,12 @@ struct GlesRenderer::Impl {
     int windowSamples = -1; // asked of the default framebuffer once
     OwnedTarget glowA;
     OwnedTarget glowB;
+    // Samples of the screen's framebuffer, asked once (-1 until then).
+    int screenSamples = -1;
+    // The blurred glow read back, and where on the viewport it reaches.
+    std::vector<std::uint8_t> glowPixels;
+    std::vector<glm::ivec2> glowRows;
+    std::vector<glm::ivec4> glowBands;
 
     BatchPlan plan;
     BatchPlan shadowPlan;
@@ -272,7 +284,8 @@ struct GlesRenderer::Impl {
         glDeleteProgram(sky.id);
         glDeleteProgram(glow.bright);
         glDeleteProgram(glow.blur);
-        glDeleteProgram(glow.composite);
+        glDeleteProgram(glow.copy);
+        glDeleteProgram(glow.add);
         glDeleteTextures(1, &whiteTexture);
         glDeleteTextures(1, &dummyShadowTexture);
         glDeleteTextures(1, &shadowTexture);
@@ -685,10 +698,7 @@ struct GlesRenderer::Impl {
     }
 
     glm::mat4 RenderShadowMap(const DrawList& list, const RenderSettings& s, glm::ivec2 viewportSize) {
-        if (!depthLoaded) {
-            depth.Load();
-            depthLoaded = true;
-        }
+        EnsureDepthProgram();
         // Fit the light's box around the casters: a level is small, so one
         // map covers all of it at full resolution.
         Bounds casters;
@@ -735,10 +745,7 @@ struct GlesRenderer::Impl {
     }
 
     void DrawSky(const Camera& camera, const Material& skyMaterial, const glm::vec3& cameraPos, float alpha) {
-        if (!skyLoaded) {
-            sky.Load();
-            skyLoaded = true;
-        }
+        EnsureSkyProgram();
         glUseProgram(sky.id);
         const glm::mat4 inv = glm::inverse(camera.projection * camera.view);
         glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
@@ -795,6 +802,132 @@ struct GlesRenderer::Impl {
         return kernel;
     }
 
+    bool ScreenIsMultisampled() {
+        if (screenSamples < 0) {
+            GLint previous = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            GLint samples = 0;
+            glGetIntegerv(GL_SAMPLES, &samples);
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+            screenSamples = samples;
+        }
+        return screenSamples > 0;
+    }
+
+    void EnsureGlowPrograms() {
+        if (!glowLoaded) {
+            glow.Load(ScreenIsMultisampled());
+            glowLoaded = true;
+        }
+    }
+
+    void EnsureDepthProgram() {
+        if (!depthLoaded) {
+            depth.Load();
+            depthLoaded = true;
+        }
+    }
+
+    void EnsureSkyProgram() {
+        if (!skyLoaded) {
+            sky.Load();
+            skyLoaded = true;
+        }
+    }
+
+    static unsigned MainFeatures(const RenderSettings& s, bool shadows) {
+        unsigned features = 0;
+        if (shadows) {
+            features |= kFeatureShadows;
+        }
+        if (!s.pointLights.empty()) {
+            features |= kFeaturePointLights;
+        }
+        if (s.fog.enabled) {
+            features |= kFeatureFog;
+        }
+        return features;
+    }
+
+    // Builds what a frame of these settings draws with and is not built yet:
+    // the main shader with their features, the shadow and sky programs when
+    // they are on, the glow's.
+    void Prepare(const RenderSettings& s) {
+        const bool shadows = s.shadows.enabled && s.sun.enabled;
+        ProgramFor(MainFeatures(s, shadows));
+        if (shadows) {
+            EnsureDepthProgram();
+        }
+        if (s.skybox != nullptr) {
+            EnsureSkyProgram();
+        }
+        if (s.glow.enabled) {
+            EnsureGlowPrograms();
+        }
+    }
+
+    int ProgramCount() const {
+        return static_cast<int>(mainPrograms.size()) + (depthLoaded ? 1 : 0) + (skyLoaded ? 1 : 0) +
+               (glow.bright != 0 ? 1 : 0) + (glow.blur != 0 ? 1 : 0) + (glow.add != 0 ? 1 : 0) +
+               (glow.copy != 0 ? 1 : 0);
+    }
+
+    // The parts of the viewport the blurred glow (in glowA, `small` texels)
+    // reaches, as scissor boxes relative to the viewport: one box per band of
+    // texel rows, spanning the columns that glow in or next to it. A texel
+    // that rounds to black adds nothing; a screen pixel reads the two nearest
+    // texels each way, so each box reaches one texel past the glowing ones.
+    // Empty when nothing glows.
+    void FindGlowBands(glm::ivec2 small, glm::ivec2 viewportSize, float intensity) {
+        glowBands.clear();
+        if (intensity <= 0.0f) {
+            return;
+        }
+        const std::size_t texels = static_cast<std::size_t>(small.x) * static_cast<std::size_t>(small.y);
+        glowPixels.resize(texels * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, glowA.fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, small.x, small.y, GL_RGBA, GL_UNSIGNED_BYTE, glowPixels.data());
+        // Columns of each texel row that glow: first and one past the last.
+        glowRows.assign(static_cast<std::size_t>(small.y), glm::ivec2(small.x, 0));
+        for (int y = 0; y < small.y; ++y) {
+            const std::uint8_t* row = glowPixels.data() + static_cast<std::size_t>(y) * small.x * 4;
+            glm::ivec2& span = glowRows[static_cast<std::size_t>(y)];
+            for (int x = 0; x < small.x; ++x) {
+                if ((row[x * 4] | row[x * 4 + 1] | row[x * 4 + 2]) != 0) {
+                    span.x = std::min(span.x, x);
+                    span.y = x + 1;
+                }
+            }
+        }
+        const float scaleX = static_cast<float>(viewportSize.x) / static_cast<float>(small.x);
+        const float scaleY = static_cast<float>(viewportSize.y) / static_cast<float>(small.y);
+        constexpr int kBandRows = 4;
+        for (int y0 = 0; y0 < small.y; y0 += kBandRows) {
+            const int y1 = std::min(y0 + kBandRows, small.y);
+            glm::ivec2 span(small.x, 0);
+            for (int y = std::max(0, y0 - 1); y < std::min(small.y, y1 + 1); ++y) {
+                const glm::ivec2 row = glowRows[static_cast<std::size_t>(y)];
+                if (row.y > row.x) {
+                    span.x = std::min(span.x, row.x);
+                    span.y = std::max(span.y, row.y);
+                }
+            }
+            if (span.y <= span.x) {
+                continue;
+            }
+            const int left =
+                std::max(0, static_cast<int>(std::floor(static_cast<float>(span.x - 1) * scaleX)));
+            const int right = std::min(viewportSize.x,
+                                       static_cast<int>(std::ceil(static_cast<float>(span.y + 1) * scaleX)));
+            const int bottom = static_cast<int>(std::floor(static_cast<float>(y0) * scaleY));
+            const int top = y1 == small.y ? viewportSize.y
+                                          : static_cast<int>(std::floor(static_cast<float>(y1) * scaleY));
+            glowBands.emplace_back(left, bottom, right - left, top - bottom);
+        }
+    }
+
     // The glow: what glows is averaged down to an eighth of the viewport,
     // blurred there along each axis, and added over the scene. The blur's
     // width follows the settings: each of their iterations adds the variance
@@ -847,17 +980,45 @@ struct GlesRenderer::Impl {
             DrawFullscreen();
         }
 
-        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
-        glViewport(vp.x, vp.y, vp.z, vp.w);
-        glUseProgram(glow.composite);
-        glUniform1i(glow.compScene, 0);
-        glUniform1i(glow.compBloom, 1);
-        glUniform1f(glow.compIntensity, std::max(s.glow.intensity, 0.0f));
-        glBindTexture(GL_TEXTURE_2D, glowScene.texture);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, glowA.texture);
-        DrawFullscreen();
-        glActiveTexture(GL_TEXTURE0);
+        // The scene goes over as it is, and the glow is added on top only
+        // where there is any: the same sums as adding the two in one shader
+        // (the scene's bytes plus the glow's, rounded once) without a glow
+        // lookup for the pixels that do not glow.
+        const float intensity = std::max(s.glow.intensity, 0.0f);
+        FindGlowBands(small, {vp.z, vp.w}, intensity);
+        if (!ScreenIsMultisampled()) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, glowScene.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targetFbo);
+            glBlitFramebuffer(vp.x, vp.y, vp.x + vp.z, vp.y + vp.w, vp.x, vp.y, vp.x + vp.z, vp.y + vp.w,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+            glViewport(vp.x, vp.y, vp.z, vp.w);
+        } else {
+            // A multisampled screen takes no framebuffer copy from a
+            // single-sampled buffer.
+            glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+            glViewport(vp.x, vp.y, vp.z, vp.w);
+            glUseProgram(glow.copy);
+            glUniform1i(glow.copyScene, 0);
+            glBindTexture(GL_TEXTURE_2D, glowScene.texture);
+            DrawFullscreen();
+        }
+        if (!glowBands.empty()) {
+            glUseProgram(glow.add);
+            glUniform1i(glow.addBloom, 0);
+            glUniform1f(glow.addIntensity, intensity);
+            glBindTexture(GL_TEXTURE_2D, glowA.texture);
+            glEnable(GL_BLEND);
+            glBlendEquation(GL_FUNC_ADD);
+            glBlendFunc(GL_ONE, GL_ONE);
+            glEnable(GL_SCISSOR_TEST);
+            for (const glm::ivec4& band : glowBands) {
+                glScissor(vp.x + band.x, vp.y + band.y, band.z, band.w);
+                DrawFullscreen();
+            }
+            glDisable(GL_SCISSOR_TEST);
+            glDisable(GL_BLEND);
+        }
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         ++stats.glowPasses;
@@ -891,10 +1052,22 @@ struct GlesRenderer::Impl {
         }
 
         const bool clearsColor = camera.clear == ClearMode::SolidColor || camera.clear == ClearMode::Skybox;
-        const bool glowOn = s.glow.enabled && camera.allowGlow && camera.target == nullptr && clearsColor;
-        if (glowOn && !glowLoaded) {
-            glow.Load();
-            glowLoaded = true;
+        const bool drawSky = camera.clear == ClearMode::Skybox && s.skybox != nullptr;
+        const bool drawsItems = !plan.batches.empty() || !plan.lines.empty() || !particleOrder.empty();
+        bool glowOn = s.glow.enabled && camera.allowGlow && camera.target == nullptr && clearsColor;
+        glm::vec4 clearColor = camera.clearColor;
+        if (glowOn && !drawsItems && !drawSky) {
+            // Nothing but the clear colour: its glow is as even as it is (the
+            // blur keeps an even picture as it is), so the passes come down
+            // to the colour plus its part above the threshold.
+            glowOn = false;
+            const glm::vec3 rgb(clearColor);
+            const glm::vec3 bright = glm::max(rgb - glm::vec3(s.glow.threshold), glm::vec3(0.0f));
+            clearColor = glm::vec4(glm::min(rgb + bright * std::max(s.glow.intensity, 0.0f), glm::vec3(1.0f)),
+                                   clearColor.a);
+        }
+        if (glowOn) {
+            EnsureGlowPrograms();
         }
         const int samples = glowOn && targetFbo == 0 ? WindowSamples() : 0;
         if (glowOn) {
@@ -922,13 +1095,12 @@ struct GlesRenderer::Impl {
         glFrontFace(GL_CW);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-        const bool drawSky = camera.clear == ClearMode::Skybox && s.skybox != nullptr;
         GLbitfield clearBits = 0;
         if (clearsColor) {
             clearBits |= GL_COLOR_BUFFER_BIT;
             // The glow buffer's alpha is the glow mask: the background does not glow.
             const float alpha = glowOn ? 0.0f : (camera.target != nullptr ? camera.clearColor.a : 1.0f);
-            glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, alpha);
+            glClearColor(clearColor.r, clearColor.g, clearColor.b, alpha);
         }
         if (camera.clear != ClearMode::Nothing) {
             clearBits |= GL_DEPTH_BUFFER_BIT;
@@ -940,19 +1112,10 @@ struct GlesRenderer::Impl {
             DrawSky(camera, *s.skybox, cameraPos, glowOn ? 0.0f : 1.0f);
         }
 
-        unsigned features = 0;
-        if (shadows) {
-            features |= kFeatureShadows;
+        if (drawsItems) {
+            main = &ProgramFor(MainFeatures(s, shadows));
+            SetFrameUniforms(camera.projection * camera.view, cameraPos, s, lightViewProj, shadows);
         }
-        if (!s.pointLights.empty()) {
-            features |= kFeaturePointLights;
-        }
-        if (s.fog.enabled) {
-            features |= kFeatureFog;
-        }
-        main = &ProgramFor(features);
-        const glm::mat4 viewProj = camera.projection * camera.view;
-        SetFrameUniforms(viewProj, cameraPos, s, lightViewProj, shadows);
         for (const Batch& b : plan.batches) {
             ApplyMaterialState(*b.material, glowOn);
             SetMaterialUniforms(*b.material, b.receiveShadows, glowOn);
@@ -1055,6 +1218,14 @@ void GlesRenderer::Render(const Camera& camera, const DrawList& list, const Rend
 
 void GlesRenderer::EndFrame() {
     glFlush();
+}
+
+void GlesRenderer::Prepare(const RenderSettings& settings) {
+    m_impl->Prepare(settings);
+}
+
+int GlesRenderer::ProgramCount() const {
+    return m_impl->ProgramCount();
 }
 
 Image GlesRenderer::CaptureScreen() {

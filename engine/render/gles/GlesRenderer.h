@@ -32,6 +32,15 @@ public:
     glm::ivec2 ScreenSize() const override;
     std::string_view BackendName() const override { return "gles3"; }
 
+    // Builds now the shader programs a frame with these settings draws with
+    // that no frame has needed yet, so that the first such frame does not
+    // wait for the driver's compiler. Frames build what they need themselves:
+    // this only moves the work to a moment of the caller's choosing (right
+    // after the first frame is on the screen).
+    void Prepare(const RenderSettings& settings);
+    // Shader programs built so far.
+    int ProgramCount() const;
+
     // GL_RENDERER and GL_VERSION of the context, for logs.
     std::string DeviceDescription() const;
     // Waits until the GPU has finished the commands so far (benchmarks).

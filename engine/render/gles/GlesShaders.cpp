@@ -300,18 +300,26 @@ void main() {
 }
 )";
 
-const char* const kCompositeFragmentShader = R"(#version 300 es
+// The scene as it was drawn, pixel for pixel, onto a screen that takes no
+// copy from it (a multisampled one).
+const char* const kSceneCopyFragmentShader = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_scene;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = vec4(texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb, 1.0);
+}
+)";
+
+// The glow alone, blended onto the scene already on the screen (one, one).
+const char* const kGlowAddFragmentShader = R"(#version 300 es
 precision highp float;
 in vec2 v_uv;
-uniform sampler2D u_scene;
 uniform sampler2D u_bloom;
 uniform float u_intensity;
 layout(location = 0) out vec4 o_color;
 void main() {
-    // The scene was drawn at this very pixel of a same-size buffer: read it as
-    // it is, without filtering.
-    vec3 scene = texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb;
-    o_color = vec4(scene + texture(u_bloom, v_uv).rgb * u_intensity, 1.0);
+    o_color = vec4(texture(u_bloom, v_uv).rgb * u_intensity, 0.0);
 }
 )";
 

@@ -50,6 +50,7 @@ extern const char* const kFullscreenVertexShader;
 extern const char* const kSkyFragmentShader;
 extern const char* const kBrightFragmentShader;
 extern const char* const kBlurFragmentShader;
-extern const char* const kCompositeFragmentShader;
+extern const char* const kSceneCopyFragmentShader;
+extern const char* const kGlowAddFragmentShader;
 
 } // namespace Tolvane::Engine::Render::Gles
