@@ -324,15 +324,23 @@ struct GlesRenderer::Impl {
                               reinterpret_cast<const void*>(byteOffset + offsetof(GpuInstance, tint)));
     }
 
+    // Whether a resource's GPU copy was made by this renderer. The address alone
+    // is not enough: a renderer made after another was destroyed may sit at the
+    // same address, and the old copy's names mean nothing in the new context;
+    // the old renderer's life token has expired by then.
+    template <class GpuCopy> bool MadeHere(const GpuCopy* gpu) const {
+        return gpu != nullptr && gpu->owner == this && !gpu->alive.expired();
+    }
+
     const GlMesh& EnsureMesh(const Mesh& mesh) {
         auto* gpu = dynamic_cast<GlMesh*>(mesh.Gpu());
-        if (gpu != nullptr && gpu->owner == this && gpu->version == mesh.Version()) {
+        if (MadeHere(gpu) && gpu->version == mesh.Version()) {
             return *gpu;
         }
         if (const std::string problem = mesh.Validate(); !problem.empty()) {
             throw std::invalid_argument(problem);
         }
-        if (gpu == nullptr || gpu->owner != this) {
+        if (!MadeHere(gpu)) {
             auto fresh = std::make_unique<GlMesh>();
             fresh->owner = this;
             fresh->alive = alive;
@@ -397,7 +405,7 @@ struct GlesRenderer::Impl {
 
     const GlRenderTarget& EnsureRenderTarget(const RenderTexture& rt) {
         auto* gpu = dynamic_cast<GlRenderTarget*>(rt.Gpu());
-        if (gpu != nullptr && gpu->owner == this) {
+        if (MadeHere(gpu)) {
             if (gpu->version != rt.Version()) {
                 glBindTexture(GL_TEXTURE_2D, gpu->texture);
                 SetTextureParams(rt.Filter(), rt.Wrap());
@@ -447,10 +455,10 @@ struct GlesRenderer::Impl {
             return EnsureRenderTarget(static_cast<const RenderTexture&>(*texture)).texture;
         }
         auto* gpu = dynamic_cast<GlTexture*>(texture->Gpu());
-        if (gpu != nullptr && gpu->owner == this && gpu->version == texture->Version()) {
+        if (MadeHere(gpu) && gpu->version == texture->Version()) {
             return gpu->texture;
         }
-        if (gpu == nullptr || gpu->owner != this) {
+        if (!MadeHere(gpu)) {
             auto fresh = std::make_unique<GlTexture>();
             fresh->owner = this;
             fresh->alive = alive;
