@@ -17,7 +17,9 @@
 //                            "Belt" (a chain of belts, "length": [min, max])
 //   "taps"                   [min, max] shortest solution length wanted
 //   "maxRandom"              the random tapper's highest completion rate within 50 taps (0..1)
-//   "mustTap"                kinds the shortest solution must tap at least once
+//   "mustTap"                kinds (or the start of their names) the shortest solution must tap
+//   "mustVisit"              BeltObject, HoleObject, ElevatorObject: a chest must ride, fall or rise
+//                            on the shortest solution's way
 //   "tries", "climb", "seed" random candidates, improvement steps, random seed
 #include "app/tolvane-levels/CommandSupport.h"
 #include "app/tolvane-levels/Commands.h"
@@ -70,7 +72,8 @@ struct Recipe {
     int MaxTaps = 8;
     double MaxRandom = 0.06;
     bool RandomGated = true;
-    std::vector<std::string> MustTap;
+    std::vector<std::string> MustTap;   // kind names or their beginnings ("DoublePiston")
+    std::vector<std::string> MustVisit; // BeltObject, HoleObject, ElevatorObject: the solution uses it
     int Tries = 2000;
     int Climb = 2000;
     std::uint64_t Seed = 1;
@@ -118,6 +121,8 @@ private:
         }
         return shape[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] == '#';
     }
+    // A lower floor cell right beneath the upper storey: what stands there cannot be seen.
+    bool Covered(int layer, int row, int column) const { return layer == 2 && HasCell(0, row, column); }
     int Random(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
 
     bool Place(Candidate& candidate, const PieceSpec& spec, int group);
@@ -187,6 +192,9 @@ bool Generator::Place(Candidate& candidate, const PieceSpec& spec, int group) {
         const int column = Random(0, m_size - 1);
         const int side = Random(0, 3);
         if (!Free(candidate, layer, row, column)) {
+            continue;
+        }
+        if (spec.Kind != "Crate" && spec.Kind != "Wall" && Covered(layer, row, column)) {
             continue;
         }
         if (spec.Kind == "DoublePiston") {
@@ -269,6 +277,9 @@ bool Generator::Walk(Candidate& candidate, const WalkSpec& spec, int& group) {
     };
     // A piston facing `side` at the cell, new or already there.
     auto pusher = [&](int l, std::array<int, 2> at, int side, const char* kind) {
+        if (Covered(l, at[0], at[1])) {
+            return false;
+        }
         const Piece* there = At(candidate, l, at[0], at[1]);
         if (there != nullptr) {
             return there->Kind == kind && there->Side == side && !Reserved(l, at[0], at[1]);
@@ -280,16 +291,22 @@ bool Generator::Walk(Candidate& candidate, const WalkSpec& spec, int& group) {
             candidate.Pieces.push_back({kind, l, at[0], at[1], side, false, group++});
         }
     };
-    for (int step = 0; step < steps; ++step) {
+    // Past the planned steps while the chest stands where its target could not be seen.
+    bool onBelt = false;
+    for (int step = 0; step < steps || ((Covered(layer, row, column) || onBelt) && step < steps + 4);
+         ++step) {
         bool moved = false;
-        for (int attempt = 0; attempt < 30 && !moved; ++attempt) {
+        onBelt = false;
+        for (int attempt = 0; attempt < 80 && !moved; ++attempt) {
             const std::string& mover =
                 spec.Movers[static_cast<std::size_t>(Random(0, static_cast<int>(spec.Movers.size()) - 1))];
             const int d = Random(0, 3);
             const auto back = ahead((d + 2) & 3, 1, row, column);
             const auto next = ahead(d, 1, row, column);
             if (mover == "PistonObject") {
-                if (!Free(candidate, layer, next[0], next[1]) || !pusher(layer, back, d, "PistonObject")) {
+                // On the lower floor a journey keeps out from under the upper storey.
+                if (!Free(candidate, layer, next[0], next[1]) || !pusher(layer, back, d, "PistonObject") ||
+                    Covered(layer, next[0], next[1])) {
                     continue;
                 }
                 addPiece("PistonObject", layer, back, d);
@@ -303,7 +320,9 @@ bool Generator::Walk(Candidate& candidate, const WalkSpec& spec, int& group) {
                     clear = Free(candidate, layer, cell[0], cell[1]);
                 }
                 const auto sticky = ahead(d, reach, row, column);
-                if (!clear || !pusher(layer, sticky, (d + 2) & 3, "StickyPistonObject")) {
+                const auto pulledTo = ahead(d, reach - 1, row, column);
+                if (!clear || !pusher(layer, sticky, (d + 2) & 3, "StickyPistonObject") ||
+                    Covered(layer, pulledTo[0], pulledTo[1])) {
                     continue;
                 }
                 addPiece("StickyPistonObject", layer, sticky, (d + 2) & 3);
@@ -329,6 +348,39 @@ bool Generator::Walk(Candidate& candidate, const WalkSpec& spec, int& group) {
                 m_reserved.push_back({layer, next[0], next[1]});
                 row = end[0];
                 column = end[1];
+            } else if (mover == "BeltObject") {
+                // Pushed onto a chain of belts that carries the chest on to its last belt.
+                if (!Free(candidate, layer, next[0], next[1]) || !pusher(layer, back, d, "PistonObject") ||
+                    Covered(layer, next[0], next[1])) {
+                    continue;
+                }
+                const int length = Random(2, 3);
+                const int e = (d + Random(-1, 1) + 4) & 3;
+                std::vector<std::array<int, 2>> chain{next};
+                bool clear = true;
+                for (int n = 1; n < length && clear; ++n) {
+                    const auto cell = ahead(e, n, next[0], next[1]);
+                    clear = Free(candidate, layer, cell[0], cell[1]) && !Covered(layer, cell[0], cell[1]);
+                    chain.push_back(cell);
+                }
+                if (!clear) {
+                    continue;
+                }
+                addPiece("PistonObject", layer, back, d);
+                const int g = group++;
+                for (std::size_t n = 0; n < chain.size(); ++n) {
+                    // Each belt faces the next; the last one faces off the chain.
+                    const int facing = n + 1 < chain.size() ? e : (e + (Random(0, 1) == 0 ? 1 : 3)) & 3;
+                    candidate.Pieces.push_back(
+                        {"BeltObject", layer, chain[n][0], chain[n][1], facing, false, g});
+                    m_reserved.push_back({layer, chain[n][0], chain[n][1]});
+                }
+                onBelt = true;
+                row = chain.back()[0];
+                column = chain.back()[1];
+                m_reserved.push_back({layer, row, column});
+                moved = true;
+                continue;
             } else if (mover == "HoleObject") {
                 if (layer != 0 || !Free(candidate, 0, next[0], next[1]) ||
                     !Free(candidate, 2, next[0], next[1]) || !pusher(0, back, d, "PistonObject")) {
@@ -362,8 +414,15 @@ bool Generator::Walk(Candidate& candidate, const WalkSpec& spec, int& group) {
             moved = true;
         }
         if (!moved) {
-            return false;
+            // A journey cut short still makes a level when it is long enough.
+            if (step < spec.Min) {
+                return false;
+            }
+            break;
         }
+    }
+    if (Covered(layer, row, column) || onBelt) {
+        return false;
     }
     candidate.Pieces.push_back({"TargetObject", layer, row, column, 0, false, group++});
     return true;
@@ -375,6 +434,7 @@ std::optional<Candidate> Generator::RandomCandidate() {
     m_reserved.clear();
     for (const WalkSpec& walk : m_recipe.Walks) {
         if (!Walk(candidate, walk, group)) {
+            ++m_rejects[6];
             return std::nullopt;
         }
     }
@@ -601,6 +661,9 @@ double Generator::Evaluate(const Candidate& candidate, std::vector<TapPosition>&
     }
     const VisibilityReport seen = CheckVisibility(*read.Level, *model, ShippedGateOptions().CameraRun);
     if (!seen.AllSeen || !seen.TargetInStartingView) {
+        if (const char* dump = std::getenv("GENDUMP2"); dump != nullptr && m_rejects[2] == 0) {
+            std::ofstream(dump) << text;
+        }
         {
             ++m_rejects[2];
             return kFail;
@@ -624,25 +687,79 @@ double Generator::Evaluate(const Candidate& candidate, std::vector<TapPosition>&
     if (!solved.Solvable || solved.Unsettled > 0 || solved.Inexact > 0 ||
         static_cast<int>(solved.Taps.size()) < m_recipe.MinTaps) {
         if (!solved.Solvable) {
+            if (const char* dump = std::getenv("GENDUMP"); dump != nullptr && m_rejects[7] == 0) {
+                std::ofstream(dump) << text;
+            }
             ++m_rejects[7];
             return kFail;
         }
         return static_cast<double>(solved.Taps.size()) - 100.0;
     }
-    for (const std::string& kind : m_recipe.MustTap) {
-        bool tapped = false;
+    if (!m_recipe.MustTap.empty() || !m_recipe.MustVisit.empty()) {
+        // Replay the solution: which kinds it taps, and what the chests pass on their way.
+        std::set<std::string> tapped;
+        std::set<std::string> visited;
         ModelState state = model->InitialState();
+        std::vector<SettledObject> before = model->ListObjects(state);
         for (const TapPosition& tap : solved.Taps) {
-            for (const SettledObject& object : model->ListObjects(state)) {
-                if (object.Layer == tap.Layer && object.Row == tap.Row && object.Column == tap.Column &&
-                    object.Kind == kind) {
-                    tapped = true;
+            for (const SettledObject& object : before) {
+                if (object.Layer == tap.Layer && object.Row == tap.Row && object.Column == tap.Column) {
+                    tapped.insert(object.Kind);
                 }
             }
             model->Tap(state, tap);
+            std::vector<SettledObject> after = model->ListObjects(state);
+            for (const SettledObject& chest : after) {
+                if (chest.Kind != "ChestObject" && chest.Kind != "TargetChestObject") {
+                    continue;
+                }
+                for (const SettledObject& other : after) {
+                    if (other.Layer == chest.Layer && other.Row == chest.Row &&
+                        other.Column == chest.Column) {
+                        visited.insert(other.Kind);
+                    }
+                }
+            }
+            // A chest that changed floors fell through a hole or rode an elevator.
+            std::vector<int> layersBefore;
+            std::vector<int> layersAfter;
+            for (const SettledObject& o : before) {
+                if (o.Kind == "ChestObject" || o.Kind == "TargetChestObject") {
+                    layersBefore.push_back(o.Layer);
+                }
+            }
+            for (const SettledObject& o : after) {
+                if (o.Kind == "ChestObject" || o.Kind == "TargetChestObject") {
+                    layersAfter.push_back(o.Layer);
+                }
+            }
+            std::sort(layersBefore.begin(), layersBefore.end());
+            std::sort(layersAfter.begin(), layersAfter.end());
+            if (layersBefore != layersAfter) {
+                int sumBefore = 0;
+                int sumAfter = 0;
+                for (int l : layersBefore) {
+                    sumBefore += l;
+                }
+                for (int l : layersAfter) {
+                    sumAfter += l;
+                }
+                visited.insert(sumAfter > sumBefore ? "HoleObject" : "ElevatorObject");
+            }
+            before = std::move(after);
         }
-        if (!tapped) {
-            {
+        for (const std::string& kind : m_recipe.MustTap) {
+            bool found = false;
+            for (const std::string& name : tapped) {
+                found = found || name.rfind(kind, 0) == 0;
+            }
+            if (!found) {
+                ++m_rejects[4];
+                return kFail;
+            }
+        }
+        for (const std::string& kind : m_recipe.MustVisit) {
+            if (visited.count(kind) == 0) {
                 ++m_rejects[4];
                 return kFail;
             }
@@ -706,6 +823,7 @@ bool Generator::Run(std::string& text, LevelRating& rating) {
             }
         }
     }
+    std::cerr << "best score " << bestScore << "\n";
     if (bestScore < 0.0) {
         return false;
     }
@@ -762,6 +880,7 @@ Recipe ReadRecipe(const std::string& file) {
     recipe.MaxRandom = json.value("maxRandom", 0.06);
     recipe.RandomGated = json.value("randomGated", true);
     recipe.MustTap = json.value("mustTap", std::vector<std::string>{});
+    recipe.MustVisit = json.value("mustVisit", std::vector<std::string>{});
     recipe.Tries = json.value("tries", 2000);
     recipe.Climb = json.value("climb", 2000);
     recipe.Seed = json.value("seed", 1ULL);
@@ -785,7 +904,8 @@ void AddGenerateCommand(CLI::App& app, CommandContext& context) {
         std::cerr << "turned down: unreadable " << generator.m_rejects[0] << ", beyond the model "
                   << generator.m_rejects[1] << ", unseen " << generator.m_rejects[2] << ", one tap "
                   << generator.m_rejects[3] << ", untapped kind " << generator.m_rejects[4] << ", random "
-                  << generator.m_rejects[5] << ", unsolved " << generator.m_rejects[7] << "\n";
+                  << generator.m_rejects[5] << ", no journey " << generator.m_rejects[6] << ", unsolved "
+                  << generator.m_rejects[7] << "\n";
         if (!found) {
             std::cerr << "error: no level meets the recipe\n";
             context.ExitCode = 1;
