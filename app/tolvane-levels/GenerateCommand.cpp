@@ -645,39 +645,28 @@ double Generator::Evaluate(const Candidate& candidate, std::vector<TapPosition>&
     const std::string text = Write(candidate, nullptr);
     LevelReadResult read = ParseLevel(text, m_recipe.Name);
     if (!read.Level || !read.Warnings.empty()) {
-        {
-            ++m_rejects[0];
-            return kFail;
-        }
+        ++m_rejects[0];
+        return kFail;
     }
     std::unique_ptr<RulesModel> model;
     try {
         model = std::make_unique<RulesModel>(*read.Level);
     } catch (const ModelLimitError&) {
-        {
-            ++m_rejects[1];
-            return kFail;
-        }
+        ++m_rejects[1];
+        return kFail;
     }
     const VisibilityReport seen = CheckVisibility(*read.Level, *model, ShippedGateOptions().CameraRun);
     if (!seen.AllSeen || !seen.TargetInStartingView) {
-        if (const char* dump = std::getenv("GENDUMP2"); dump != nullptr && m_rejects[2] == 0) {
-            std::ofstream(dump) << text;
-        }
-        {
-            ++m_rejects[2];
-            return kFail;
-        }
+        ++m_rejects[2];
+        return kFail;
     }
     std::vector<int> candidates;
     model->TapCandidates(model->InitialState(), candidates);
     for (int tap : candidates) {
         ModelState state = model->InitialState();
         if (model->TapObject(state, tap) != TapResult::Settled || state.Complete) {
-            {
-                ++m_rejects[3];
-                return kFail;
-            }
+            ++m_rejects[3];
+            return kFail;
         }
     }
     SolveOptions options;
@@ -687,9 +676,6 @@ double Generator::Evaluate(const Candidate& candidate, std::vector<TapPosition>&
     if (!solved.Solvable || solved.Unsettled > 0 || solved.Inexact > 0 ||
         static_cast<int>(solved.Taps.size()) < m_recipe.MinTaps) {
         if (!solved.Solvable) {
-            if (const char* dump = std::getenv("GENDUMP"); dump != nullptr && m_rejects[7] == 0) {
-                std::ofstream(dump) << text;
-            }
             ++m_rejects[7];
             return kFail;
         }
