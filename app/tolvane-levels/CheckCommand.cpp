@@ -1,6 +1,7 @@
 // `check FILE|DIR…`: validates level files and catalogues and replays each level's stored solution
 // in the rules model. A folder is checked through its catalogue.json (when it has one) and every
-// level file below it. Exit code 1 when anything is wrong.
+// level file below it; `--gates` also runs the quality gates (see LevelGates.h) on every level.
+// Exit code 1 when anything is wrong.
 #include "app/tolvane-levels/CommandSupport.h"
 #include "app/tolvane-levels/Commands.h"
 #include "game/levels/format/Catalogue.h"
@@ -21,7 +22,7 @@ namespace {
 
 class Checker {
 public:
-    explicit Checker(bool minimal) : m_minimal(minimal) {}
+    Checker(bool minimal, bool gates) : m_minimal(minimal), m_gates(gates) {}
 
     void CheckPath(const fs::path& path);
     int Finish();
@@ -37,10 +38,11 @@ private:
     }
     void CheckCatalogue(const fs::path& file);
     void CollectFiles(const fs::path& folder, std::vector<fs::path>& files);
-    void CheckLevel(const fs::path& file, std::optional<BiomeType> chapterBiome);
+    void CheckLevel(const fs::path& file, std::optional<BiomeType> chapterBiome, int indexInChapter);
     void CheckSolution(const std::string& file, const LevelDefinition& level, const RulesModel& model);
 
     bool m_minimal;
+    bool m_gates;
     int m_errors = 0;
     int m_warnings = 0;
     int m_levels = 0;
@@ -125,7 +127,7 @@ void Checker::CheckPath(const fs::path& path) {
             if (hasCatalogue && m_listed.count(file) == 0) {
                 Warning(file.string() + ": not listed in " + catalogue.string());
             }
-            CheckLevel(file, std::nullopt);
+            CheckLevel(file, std::nullopt, -1);
         }
     } else if (fs::exists(status)) {
         // Files of any kind go to the readers, which refuse what is not a
@@ -133,7 +135,7 @@ void Checker::CheckPath(const fs::path& path) {
         if (path.filename() == "catalogue.json") {
             CheckCatalogue(path);
         } else {
-            CheckLevel(path.lexically_normal(), std::nullopt);
+            CheckLevel(path.lexically_normal(), std::nullopt, -1);
         }
     } else {
         Error(path.string() + ": no such file or folder");
@@ -150,16 +152,17 @@ void Checker::CheckCatalogue(const fs::path& file) {
         return;
     }
     for (const CatalogueChapter& chapter : read.Catalogue->Chapters) {
-        for (const CatalogueLevel& level : chapter.Levels) {
+        for (std::size_t i = 0; i < chapter.Levels.size(); ++i) {
+            const CatalogueLevel& level = chapter.Levels[i];
             m_listed.insert(level.Path);
             if (m_checked.count(level.Path) == 0) {
-                CheckLevel(level.Path, chapter.Biome);
+                CheckLevel(level.Path, chapter.Biome, static_cast<int>(i));
             }
         }
     }
 }
 
-void Checker::CheckLevel(const fs::path& path, std::optional<BiomeType> chapterBiome) {
+void Checker::CheckLevel(const fs::path& path, std::optional<BiomeType> chapterBiome, int indexInChapter) {
     m_checked.insert(path);
     ++m_levels;
     const std::string file = path.string();
@@ -186,6 +189,12 @@ void Checker::CheckLevel(const fs::path& path, std::optional<BiomeType> chapterB
         return;
     }
     CheckSolution(file, level, *model);
+    if (m_gates) {
+        const LevelRating rating = RateLevel(level, *model, indexInChapter, ShippedGateOptions());
+        for (const std::string& problem : rating.Problems) {
+            Error(file + ": " + problem);
+        }
+    }
 }
 
 void Checker::CheckSolution(const std::string& file, const LevelDefinition& level, const RulesModel& model) {
@@ -257,11 +266,14 @@ void AddCheckCommand(CLI::App& app, CommandContext& context) {
         "check", "Validate level files, catalogues and folders of them, replaying each stored solution");
     auto paths = std::make_shared<std::vector<std::string>>();
     auto minimal = std::make_shared<bool>(false);
+    auto gates = std::make_shared<bool>(false);
     command->add_option("paths", *paths, "Level files, catalogue.json files or folders")->required();
     command->add_flag("--minimal", *minimal,
                       "Also require every level to store a solution and no shorter one to exist");
-    command->callback([&context, paths, minimal]() {
-        Checker checker(*minimal);
+    command->add_flag("--gates", *gates,
+                      "Also run the quality gates: random tapper, visibility, no one-tap completion");
+    command->callback([&context, paths, minimal, gates]() {
+        Checker checker(*minimal, *gates);
         for (const std::string& path : *paths) {
             checker.CheckPath(path);
         }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/levels/format/LevelReader.h"
+#include "game/levels/solver/LevelGates.h"
 #include "game/levels/solver/RulesModel.h"
 
 #include <iosfwd>
@@ -21,5 +22,8 @@ struct LoadedLevel {
 std::optional<LoadedLevel> LoadForSolving(const std::string& file, std::ostream& errors);
 
 std::string JsonString(const std::string& text);
+
+// The gates the shipped levels meet, with the line of sight of the game's own level camera.
+Scripts::Levels::GateOptions ShippedGateOptions();
 
 } // namespace Tolvane::LevelTools

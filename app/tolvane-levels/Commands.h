@@ -15,5 +15,6 @@ void AddCheckCommand(CLI::App& app, CommandContext& context);
 void AddSolveCommand(CLI::App& app, CommandContext& context);
 void AddAnalyseCommand(CLI::App& app, CommandContext& context);
 void AddPlayCommand(CLI::App& app, CommandContext& context);
+void AddGenerateCommand(CLI::App& app, CommandContext& context);
 
 } // namespace Tolvane::LevelTools

@@ -39,8 +39,8 @@ class ShippedLevel : public ::testing::TestWithParam<std::filesystem::path> {};
 
 } // namespace
 
-TEST(ShippedLevels, TheCatalogueHasThirtyLevels) {
-    EXPECT_GE(ShippedLevelFiles().size(), 30u);
+TEST(ShippedLevels, TheCatalogueHasSixtyLevels) {
+    EXPECT_EQ(ShippedLevelFiles().size(), 60u);
 }
 
 TEST_P(ShippedLevel, StoredSolutionCompletesTheLevelInTheGame) {

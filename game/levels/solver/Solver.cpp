@@ -145,10 +145,13 @@ SolveResult Solve(const RulesModel& model, const SolveOptions& options) {
 
     for (std::size_t i = 0; i < table.Size() && !stopped; ++i) {
         const int depth = table.At(i).Depth;
-        if (depth >= options.MaxTaps || (goalDepth >= 0 && depth >= goalDepth)) {
+        if (depth >= options.MaxTaps || (!options.ExploreAll && goalDepth >= 0 && depth >= goalDepth)) {
             break;
         }
         model.StateFromKey(table.Key(i), *base);
+        if (options.ExploreAll && base->Complete) {
+            continue;
+        }
         model.TapCandidates(*base, taps);
         for (int tap : taps) {
             model.CopyState(*work, *base);
@@ -182,7 +185,7 @@ SolveResult Solve(const RulesModel& model, const SolveOptions& options) {
             if (inserted && work->Complete && goal < 0) {
                 goal = index;
                 goalDepth = depth + 1;
-                if (options.StopAtFirstSolution) {
+                if (options.StopAtFirstSolution && !options.ExploreAll) {
                     stopped = true;
                     break;
                 }
@@ -194,7 +197,7 @@ SolveResult Solve(const RulesModel& model, const SolveOptions& options) {
         }
     }
     result.Explored = table.Size();
-    result.Exhausted = !stopped || goal >= 0;
+    result.Exhausted = !stopped || (goal >= 0 && !options.ExploreAll);
 
     if (goal >= 0) {
         if (!options.StopAtFirstSolution) {

@@ -14,6 +14,9 @@ struct SolveOptions {
     int MaxTaps = 30;                  // search no deeper than this many taps
     std::size_t MaxStates = 4'000'000; // stop once this many distinct states are known
     bool StopAtFirstSolution = true;   // false: finish the solution's depth to count shortest solutions
+    // Search on past the shortest solution's depth until every state within MaxTaps is known (a
+    // completed level takes no more taps, so complete states are not searched further).
+    bool ExploreAll = false;
 };
 
 struct SolveResult {

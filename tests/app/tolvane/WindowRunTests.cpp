@@ -115,16 +115,18 @@ TEST_F(WindowRun, TheLoudestMomentsStayBelowFullScale) {
         const char* level;
         std::string script;
     };
-    // Every piston of a level with eight, struck within a few frames.
+    // Ten pistons of one level, struck within a few frames.
     std::string burst = "until-state MainGameState\nwait 2\n";
-    for (const char* cell : {"0:0:5", "0:0:4", "2:2:1", "2:4:2", "0:3:4", "2:5:3", "2:2:2", "2:1:3"}) {
+    for (const char* cell :
+         {"0:0:5", "0:1:0", "0:2:4", "0:2:6", "0:3:2", "0:3:3", "0:4:0", "0:4:5", "0:4:6", "0:5:2"}) {
         burst += std::string("tap-cell ") + cell + "\n";
     }
     burst += "wait 3\n";
     const Case cases[] = {
-        {"many pistons", "2:7", burst},
+        {"many pistons", "5:8", burst},
         {"completion", "0:0",
-         "until-state MainGameState\nwait 2\ntap-cell 0:1:0\nuntil-state LevelCompleteState\nwait 4\n"},
+         "until-state MainGameState\nwait 2\ntap-cell 0:2:2\nwait 1\ntap-cell 0:0:3\nuntil-state "
+         "LevelCompleteState\nwait 4\n"},
     };
     for (const Case& c : cases) {
         const fs::path script = m_folder / "loud.txt";

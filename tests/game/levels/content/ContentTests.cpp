@@ -1,7 +1,9 @@
 // The shipped levels: every file reads cleanly, its stored solution completes it and is the
-// shortest, and the chapters teach every mechanism.
+// shortest, every level passes the quality gates, and the chapters teach every mechanism on a
+// rising curve.
 #include "game/levels/format/Catalogue.h"
 #include "game/levels/format/LevelReader.h"
+#include "game/levels/solver/LevelGates.h"
 #include "game/levels/solver/Solver.h"
 
 #include <filesystem>
@@ -19,6 +21,7 @@ struct ShippedLevel {
     std::string Chapter;
     fs::path File;
     BiomeType ChapterBiome;
+    int IndexInChapter = 0;
 };
 void PrintTo(const ShippedLevel& level, std::ostream* out) {
     *out << level.File.string();
@@ -31,22 +34,27 @@ std::vector<ShippedLevel> ShippedLevels() {
         return levels;
     }
     for (const CatalogueChapter& chapter : read.Catalogue->Chapters) {
-        for (const CatalogueLevel& level : chapter.Levels) {
-            levels.push_back({chapter.Title, level.Path, chapter.Biome});
+        for (std::size_t i = 0; i < chapter.Levels.size(); ++i) {
+            levels.push_back({chapter.Title, chapter.Levels[i].Path, chapter.Biome, static_cast<int>(i)});
         }
     }
     return levels;
 }
 
-TEST(ShippedCatalogue, HasThreeChaptersOfTenLevelsWithRewards) {
+TEST(ShippedCatalogue, HasSixChaptersOfTenLevelsWithRewards) {
     CatalogueReadResult read = LoadCatalogue(kLevels / "catalogue.json");
     ASSERT_TRUE(read.Errors.empty()) << read.Errors.front().Message();
     const auto& chapters = read.Catalogue->Chapters;
-    ASSERT_GE(chapters.size(), 3u);
+    ASSERT_EQ(chapters.size(), 6u);
+    const BiomeType biomes[] = {BiomeType::Plains, BiomeType::Desert, BiomeType::Snow,
+                                BiomeType::Ocean,  BiomeType::Nether, BiomeType::Caves};
+    std::set<std::string> subtitles;
     for (std::size_t c = 0; c < chapters.size(); ++c) {
         EXPECT_EQ(chapters[c].Title, ChapterTitle(static_cast<int>(c)));
+        EXPECT_EQ(chapters[c].Biome, biomes[c]) << chapters[c].Title;
         EXPECT_FALSE(chapters[c].Subtitle.empty());
-        EXPECT_GE(chapters[c].Levels.size(), 10u) << chapters[c].Title;
+        EXPECT_TRUE(subtitles.insert(chapters[c].Subtitle).second) << chapters[c].Subtitle;
+        EXPECT_EQ(chapters[c].Levels.size(), 10u) << chapters[c].Title;
         for (const CatalogueLevel& level : chapters[c].Levels) {
             EXPECT_FALSE(level.ChestRewards.empty()) << level.File;
         }
@@ -96,6 +104,22 @@ TEST_P(ShippedLevelTest, ReadsCleanlyAndItsStoredSolutionIsTheShortest) {
     EXPECT_EQ(result.Unsettled, 0u);
 }
 
+TEST_P(ShippedLevelTest, PassesTheQualityGates) {
+    const ShippedLevel& shipped = GetParam();
+    const LevelDefinition level = ReadLevelFile(shipped.File);
+    const RulesModel model(level);
+    // Fewer random runs than the level tools use, and no count of every reachable state: the
+    // levels are authored with their random rate well under the limit.
+    GateOptions options;
+    options.RandomRuns = 400;
+    options.CountAllStates = false;
+    const LevelRating rating = RateLevel(level, model, shipped.IndexInChapter, options);
+    for (const std::string& problem : rating.Problems) {
+        ADD_FAILURE() << problem;
+    }
+    EXPECT_TRUE(rating.Passes());
+}
+
 INSTANTIATE_TEST_SUITE_P(Content, ShippedLevelTest, testing::ValuesIn(ShippedLevels()),
                          [](const testing::TestParamInfo<ShippedLevel>& info) {
                              std::string name = info.param.File.parent_path().filename().string() + "_" +
@@ -105,9 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Content, ShippedLevelTest, testing::ValuesIn(ShippedLev
 
 TEST(ShippedContent, TeachesEveryMechanismAndGrowsHarder) {
     std::set<KindCategory> seen;
-    std::size_t longest = 0;
+    std::vector<std::vector<std::size_t>> chapters; // shortest solution lengths, per chapter
     std::string chapter;
-    std::size_t chapterFirst = 0;
     for (const ShippedLevel& shipped : ShippedLevels()) {
         LevelDefinition level = ReadLevelFile(shipped.File);
         for (const LayerDefinition& layer : level.Layers) {
@@ -115,16 +138,11 @@ TEST(ShippedContent, TeachesEveryMechanismAndGrowsHarder) {
                 seen.insert(object.Category);
             }
         }
-        std::size_t taps = level.Solution ? level.Solution->size() : 0;
         if (shipped.Chapter != chapter) {
             chapter = shipped.Chapter;
-            chapterFirst = taps;
+            chapters.emplace_back();
         }
-        longest = std::max(longest, taps);
-        // Each chapter's last level takes more taps than its first.
-        if (shipped.File.stem() == "l10") {
-            EXPECT_GT(taps, chapterFirst + 5) << shipped.File;
-        }
+        chapters.back().push_back(level.Solution ? level.Solution->size() : 0);
     }
     for (KindCategory category :
          {KindCategory::Piston, KindCategory::StickyPiston, KindCategory::DoublePistonFront,
@@ -132,7 +150,25 @@ TEST(ShippedContent, TeachesEveryMechanismAndGrowsHarder) {
           KindCategory::Pot, KindCategory::Chest, KindCategory::Target}) {
         EXPECT_EQ(seen.count(category), 1u) << "no level uses category " << static_cast<int>(category);
     }
-    EXPECT_GE(longest, 8u);
+    ASSERT_FALSE(chapters.empty());
+    for (std::size_t c = 0; c < chapters.size(); ++c) {
+        const std::vector<std::size_t>& taps = chapters[c];
+        // Within a chapter the shortest solutions never shrink, and the last level takes clearly
+        // more than the first.
+        for (std::size_t l = 1; l < taps.size(); ++l) {
+            EXPECT_GE(taps[l], taps[l - 1]) << "chapter " << c + 1 << " level " << l + 1;
+        }
+        EXPECT_GE(taps.back(), taps.front() + 3) << "chapter " << c + 1;
+        // Each chapter starts harder than the one before.
+        if (c > 0) {
+            EXPECT_GT(taps.front(), chapters[c - 1].front()) << "chapter " << c + 1;
+        }
+    }
+    // The last chapter's finales.
+    const std::vector<std::size_t>& last = chapters.back();
+    ASSERT_GE(last.size(), 2u);
+    EXPECT_GE(last[last.size() - 2], 15u);
+    EXPECT_GE(last.back(), 15u);
 }
 
 } // namespace
