@@ -119,7 +119,12 @@ TEST_F(LevelFraming, EveryLevelFitsBetweenThePanelsInAllViewsAndShapes) {
             auto& controller = player.Runtime().Controller<Scripts::Controllers::MainGameController>();
             // The level is told from a flat sky: the biome's gradient sky, its colour grade and
             // its scenery around the level (clouds below it) are not the level.
-            player.Runtime().Scene().Service<Engine::Render::RenderSettings>().skybox = nullptr;
+            auto& settings = player.Runtime().Scene().Service<Engine::Render::RenderSettings>();
+            settings.skybox = nullptr;
+            // Shadows and glow change the level's colours, never where it stands: off, the
+            // hundreds of frames draw in a fraction of the time.
+            settings.shadows.enabled = false;
+            settings.glow.enabled = false;
             player.Runtime().Controller<Scripts::Controllers::CameraController>().ImageEffect()->SetEnabled(
                 false);
             for (Engine::Transform* child : controller.CurrentLevelObject()->GetTransform().Children()) {
