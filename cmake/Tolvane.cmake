@@ -1,7 +1,9 @@
 # Shared helpers for the module CMakeLists files.
 
 add_library(tolvane_options INTERFACE)
-target_compile_options(tolvane_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# Files compile in batches (unity builds), so a type in one file's anonymous
+# namespace is seen from an included file: that is intended here.
+target_compile_options(tolvane_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Wno-subobject-linkage)
 if(TOLVANE_WERROR)
   target_compile_options(tolvane_options INTERFACE -Werror)
 endif()
@@ -30,6 +32,8 @@ endif()
 function(tolvane_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  # A library's files compile in batches that share their headers' parsing.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   target_link_libraries(${name} PUBLIC tolvane_options ${ARG_DEPS})
 endfunction()
 
@@ -39,10 +43,8 @@ function(tolvane_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   # A test program compiles as one unit: its files share the test framework's
-  # and the game's headers, which otherwise dominate the build. Fixtures in
-  # anonymous namespaces are then seen from an included file, which is fine here.
+  # and the game's headers, which otherwise dominate the build.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
-  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   target_link_libraries(${name} PRIVATE tolvane_options GTest::gtest GTest::gtest_main ${ARG_DEPS})
   include(GoogleTest)
   set(props TIMEOUT 600)

@@ -1,5 +1,7 @@
 #include "engine/audio/ClipCache.h"
 
+#include "engine/audio/LittleEndian.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -14,31 +16,6 @@ namespace {
 // "TLVCLIP" and the format version; a new layout takes a new version.
 constexpr char kMagic[8] = {'T', 'L', 'V', 'C', 'L', 'I', 'P', 1};
 constexpr std::size_t kHeaderBytes = 40;
-
-void PutU32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
-    }
-}
-void PutU64(unsigned char* p, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) {
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
-    }
-}
-std::uint32_t GetU32(const unsigned char* p) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) {
-        v = (v << 8) | p[i];
-    }
-    return v;
-}
-std::uint64_t GetU64(const unsigned char* p) {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) {
-        v = (v << 8) | p[i];
-    }
-    return v;
-}
 
 std::vector<unsigned char> SampleBytes(const std::vector<std::int16_t>& samples) {
     std::vector<unsigned char> bytes(samples.size() * 2);

@@ -1,5 +1,7 @@
 #include "engine/audio/WavFile.h"
 
+#include "engine/audio/LittleEndian.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,28 +11,7 @@ namespace Tolvane::Engine::Audio {
 
 namespace {
 
-void PutU32(unsigned char* p, std::uint32_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-    p[2] = static_cast<unsigned char>(v >> 16);
-    p[3] = static_cast<unsigned char>(v >> 24);
-}
-
-void PutU16(unsigned char* p, std::uint16_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-
-std::uint32_t GetU32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint16_t GetU16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-constexpr std::size_t kHeaderBytes = 44;
+constexpr std::size_t kWavHeaderBytes = 44;
 
 void FillHeader(unsigned char* h, int sampleRate, int channels, std::uint32_t dataBytes) {
     std::memcpy(h, "RIFF", 4);
@@ -63,10 +44,10 @@ void WavWriter::Open(const std::string& path, int sampleRate, int channels) {
     m_path = path;
     m_channels = channels;
     m_frames = 0;
-    unsigned char header[kHeaderBytes];
+    unsigned char header[kWavHeaderBytes];
     FillHeader(header, sampleRate, channels, 0);
     m_error.clear();
-    if (std::fwrite(header, 1, kHeaderBytes, m_file) != kHeaderBytes) {
+    if (std::fwrite(header, 1, kWavHeaderBytes, m_file) != kWavHeaderBytes) {
         NoteError("cannot write");
     }
     // Keep the sample rate for the final header.
@@ -119,7 +100,7 @@ void WavWriter::Close() {
         return;
     }
     const std::uint64_t bytes = m_frames * static_cast<std::uint64_t>(m_channels) * 2u;
-    unsigned char header[kHeaderBytes];
+    unsigned char header[kWavHeaderBytes];
     FillHeader(header, m_sampleRate, m_channels,
                static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, 0xffffffd0u)));
     // Buffered writes fail late: the flush and the close report them too.
@@ -127,7 +108,7 @@ void WavWriter::Close() {
         NoteError("cannot write");
     }
     if (std::fseek(m_file, 0, SEEK_SET) != 0 ||
-        std::fwrite(header, 1, kHeaderBytes, m_file) != kHeaderBytes || std::fflush(m_file) != 0) {
+        std::fwrite(header, 1, kWavHeaderBytes, m_file) != kWavHeaderBytes || std::fflush(m_file) != 0) {
         NoteError("cannot complete the header of");
     }
     if (std::fclose(m_file) != 0) {

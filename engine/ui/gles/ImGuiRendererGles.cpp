@@ -13,7 +13,7 @@ namespace Tolvane::Engine::UI::Gles {
 
 namespace {
 
-const char* const kVertexShader = R"(#version 300 es
+const char* const kConsoleVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -29,7 +29,7 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 300 es
+const char* const kConsoleFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
 in vec2 vUv;
@@ -54,7 +54,7 @@ ImGuiRenderer::ImGuiRenderer() : m_impl(std::make_unique<Impl>()) {
     Impl& g = *m_impl;
     // Setting up binds buffers and textures; a renderer made mid-frame leaves the frame's state alone.
     const Render::GlStateGuard guard;
-    g.program = Render::LinkProgram(kVertexShader, kFragmentShader, "console");
+    g.program = Render::LinkProgram(kConsoleVertexShader, kConsoleFragmentShader, "console");
     g.display = glGetUniformLocation(g.program, "uDisplay");
     g.texture = glGetUniformLocation(g.program, "uTexture");
 

@@ -11,7 +11,7 @@ namespace {
 constexpr int T = 16;         // tile size
 constexpr int A = kAtlasSize; // atlas size
 
-constexpr Rgba8 C(std::uint32_t rgb) {
+constexpr Rgba8 Rgb(std::uint32_t rgb) {
     return Rgba8FromHex(rgb);
 }
 
@@ -78,13 +78,13 @@ struct PistonColors {
 PistonColors PistonPalette(PistonStyle style) {
     switch (style) {
     case PistonStyle::Sticky:
-        return {C(0x707478), C(0x3a3c40), C(0x5aa83c), C(0xa8844c), C(0x64b848)};
+        return {Rgb(0x707478), Rgb(0x3a3c40), Rgb(0x5aa83c), Rgb(0xa8844c), Rgb(0x64b848)};
     case PistonStyle::Double:
-        return {C(0x6c6e74), C(0x38393e), C(0xc8743a), C(0x9c7444), C(0xb08a52)};
+        return {Rgb(0x6c6e74), Rgb(0x38393e), Rgb(0xc8743a), Rgb(0x9c7444), Rgb(0xb08a52)};
     case PistonStyle::Normal:
         break;
     }
-    return {C(0x72757a), C(0x3b3d42), C(0x8a8d94), C(0xb08a50), C(0xb8925a)};
+    return {Rgb(0x72757a), Rgb(0x3b3d42), Rgb(0x8a8d94), Rgb(0xb08a50), Rgb(0xb8925a)};
 }
 
 // A side of the whole piston cell, plate edge on top (rows 0..3).
@@ -94,12 +94,12 @@ PixelCanvas PistonSide(PistonStyle style, std::uint32_t seed) {
     Noise(c, 0, 4, T, 12, {Shade(p.body, 0.88f), p.body, Shade(p.body, 1.08f)}, seed, 4.0f, 0.4f);
     Outline(c, 0, 4, T, 12, p.frame);
     c.FillRect(1, 9, T - 2, 2, style == PistonStyle::Normal ? Shade(p.body, 0.8f) : p.accent);
-    Rivet(c, 2, 6, C(0xb4b6bc));
-    Rivet(c, 12, 6, C(0xb4b6bc));
-    Rivet(c, 2, 12, C(0xb4b6bc));
-    Rivet(c, 12, 12, C(0xb4b6bc));
+    Rivet(c, 2, 6, Rgb(0xb4b6bc));
+    Rivet(c, 12, 6, Rgb(0xb4b6bc));
+    Rivet(c, 2, 12, Rgb(0xb4b6bc));
+    Rivet(c, 12, 12, Rgb(0xb4b6bc));
     // A chevron pointing at the head, so the facing reads from the sides and the top too.
-    const Rgba8 chevron = style == PistonStyle::Normal ? C(0xe8d070) : p.accent;
+    const Rgba8 chevron = style == PistonStyle::Normal ? Rgb(0xe8d070) : p.accent;
     for (int i = 0; i < 3; ++i) {
         c.Set(7 - i, 5 + i, chevron);
         c.Set(8 + i, 5 + i, chevron);
@@ -121,9 +121,9 @@ PixelCanvas PistonSide(PistonStyle style, std::uint32_t seed) {
                 c.Set(x, 4 + k, Shade(p.face, k + 1 == length ? 0.7f : 0.9f));
             }
         }
-        c.Set(3, 1, C(0xc4f4a8));
-        c.Set(4, 1, C(0xc4f4a8));
-        c.Set(11, 1, C(0xa8e88c));
+        c.Set(3, 1, Rgb(0xc4f4a8));
+        c.Set(4, 1, Rgb(0xc4f4a8));
+        c.Set(11, 1, Rgb(0xa8e88c));
     }
     return c;
 }
@@ -139,7 +139,7 @@ PixelCanvas PistonBack(PistonStyle style, std::uint32_t seed) {
         c.Set(T - 1 - i, i, Shade(p.body, 0.7f));
     }
     c.FillRect(6, 6, 4, 4, p.frame);
-    c.FillRect(7, 7, 2, 2, style == PistonStyle::Normal ? C(0xa8aab0) : p.accent);
+    c.FillRect(7, 7, 2, 2, style == PistonStyle::Normal ? Rgb(0xa8aab0) : p.accent);
     return c;
 }
 
@@ -148,7 +148,7 @@ PixelCanvas PistonFrontInner(PistonStyle style) {
     PixelCanvas c(T, T, Shade(p.body, 0.5f));
     Outline(c, 0, 0, T, T, p.frame);
     Outline(c, 1, 1, T - 2, T - 2, Shade(p.body, 0.65f));
-    c.FillRect(6, 6, 4, 4, C(0x141416));
+    c.FillRect(6, 6, 4, 4, Rgb(0x141416));
     Outline(c, 5, 5, 6, 6, Shade(p.body, 0.35f));
     return c;
 }
@@ -160,13 +160,13 @@ PixelCanvas PistonPlateFace(PistonStyle style, std::uint32_t seed) {
         Noise(c, 0, 0, T, T, {Shade(p.face, 0.78f), Shade(p.face, 0.9f), p.face, Shade(p.face, 1.15f)}, seed,
               4.0f, 0.3f);
         // Glossy highlights.
-        c.FillRect(3, 3, 3, 1, C(0xc4f4a8));
-        c.Set(3, 4, C(0xc4f4a8));
-        c.FillRect(10, 11, 2, 1, C(0xa8e88c));
+        c.FillRect(3, 3, 3, 1, Rgb(0xc4f4a8));
+        c.Set(3, 4, Rgb(0xc4f4a8));
+        c.FillRect(10, 11, 2, 1, Rgb(0xa8e88c));
     } else {
         Planks(c, 0, 0, T, T, p.face, 4, seed);
-        c.FillRect(6, 6, 4, 4, C(0x8c8e96));
-        Outline(c, 6, 6, 4, 4, C(0x4a4c52));
+        c.FillRect(6, 6, 4, 4, Rgb(0x8c8e96));
+        Outline(c, 6, 6, 4, 4, Rgb(0x4a4c52));
     }
     Outline(c, 0, 0, T, T, Shade(p.plate, 0.5f));
     return c;
@@ -177,8 +177,8 @@ PixelCanvas PistonPlateBack(PistonStyle style, std::uint32_t seed) {
     PixelCanvas c(T, T);
     Planks(c, 0, 0, T, T, Shade(p.plate, 0.8f), 4, seed);
     Outline(c, 0, 0, T, T, Shade(p.plate, 0.45f));
-    c.FillRect(5, 5, 6, 6, C(0x5a5c62));
-    c.FillRect(6, 6, 4, 4, C(0x8a8c92));
+    c.FillRect(5, 5, 6, 6, Rgb(0x5a5c62));
+    c.FillRect(6, 6, 4, 4, Rgb(0x8a8c92));
     return c;
 }
 
@@ -187,7 +187,7 @@ PixelCanvas Pole() {
     for (int y = 0; y < T; ++y) {
         for (int x = 0; x < T; ++x) {
             const int band = x % 4;
-            const Rgba8 col = band == 0 ? C(0xd2d4da) : band == 3 ? C(0x84868e) : C(0xaeb0b8);
+            const Rgba8 col = band == 0 ? Rgb(0xd2d4da) : band == 3 ? Rgb(0x84868e) : Rgb(0xaeb0b8);
             c.Set(x, y, y % 8 == 7 ? Shade(col, 0.8f) : col);
         }
     }
@@ -200,10 +200,10 @@ PixelCanvas DoubleBackSide(std::uint32_t seed) {
     Noise(c, 0, 0, T, T, {Shade(p.body, 0.88f), p.body, Shade(p.body, 1.06f)}, seed, 4.0f, 0.4f);
     Outline(c, 0, 0, T, T, p.frame);
     c.FillRect(1, 7, T - 2, 2, p.accent);
-    Rivet(c, 2, 2, C(0xb4b6bc));
-    Rivet(c, 12, 2, C(0xb4b6bc));
-    Rivet(c, 2, 12, C(0xb4b6bc));
-    Rivet(c, 12, 12, C(0xb4b6bc));
+    Rivet(c, 2, 2, Rgb(0xb4b6bc));
+    Rivet(c, 12, 2, Rgb(0xb4b6bc));
+    Rivet(c, 2, 12, Rgb(0xb4b6bc));
+    Rivet(c, 12, 12, Rgb(0xb4b6bc));
     return c;
 }
 
@@ -348,7 +348,7 @@ PixelCanvas TurnArrows(Rgba8 fill) {
                 near = near || (c.Contains(x + ox, y + oy) && c.Get(x + ox, y + oy).a != 0);
             }
             if (near) {
-                edged.Set(x, y, C(0x1c1a18));
+                edged.Set(x, y, Rgb(0x1c1a18));
             }
         }
     }
@@ -358,7 +358,7 @@ PixelCanvas TurnArrows(Rgba8 fill) {
 PixelCanvas PaintRotatorAtlas(TurnArt turn) {
     PixelCanvas atlas(A, A, {0, 0, 0, 255});
     const bool clockwise = turn == TurnArt::Clockwise;
-    const Rgba8 stone = C(0x5e6066), trim = clockwise ? C(0xc27a3e) : C(0x3a86c8), dark = C(0x33343a);
+    const Rgba8 stone = Rgb(0x5e6066), trim = clockwise ? Rgb(0xc27a3e) : Rgb(0x3a86c8), dark = Rgb(0x33343a);
     // (0,0) side; the base uses the bottom ten rows.
     PixelCanvas side(T, T);
     Noise(side, 0, 0, T, T, {Shade(stone, 0.85f), stone, Shade(stone, 1.1f)}, 0x70a1u, 3.0f, 0.5f);
@@ -369,9 +369,9 @@ PixelCanvas PaintRotatorAtlas(TurnArt turn) {
     atlas.Blit(side, 0, 0);
     // (1,0) front: the side with an arrow pointing out of the cell.
     PixelCanvas front = side;
-    front.FillRect(5, 10, 6, 2, C(0xf0d060));
-    front.FillRect(6, 12, 4, 1, C(0xf0d060));
-    front.FillRect(7, 13, 2, 1, C(0xf0d060));
+    front.FillRect(5, 10, 6, 2, Rgb(0xf0d060));
+    front.FillRect(6, 12, 4, 1, Rgb(0xf0d060));
+    front.FillRect(7, 13, 2, 1, Rgb(0xf0d060));
     atlas.Blit(front, T, 0);
     // (2,0) top: a turntable ring, and a chevron on the front edge (top of the tile).
     PixelCanvas top(T, T);
@@ -379,7 +379,7 @@ PixelCanvas PaintRotatorAtlas(TurnArt turn) {
     Outline(top, 0, 0, T, T, dark);
     Outline(top, 2, 2, T - 4, T - 4, trim);
     for (int i = 0; i < 3; ++i) {
-        top.FillRect(7 - i, i, 2 + 2 * i, 1, C(0xf0d060));
+        top.FillRect(7 - i, i, 2 + 2 * i, 1, Rgb(0xf0d060));
     }
     atlas.Blit(top, 2 * T, 0);
     // (3,0) bottom.
@@ -388,19 +388,20 @@ PixelCanvas PaintRotatorAtlas(TurnArt turn) {
     atlas.Blit(bottom, 3 * T, 0);
     // (0,1) cog faces: brass with a bright hub; (1,1) cog edges.
     PixelCanvas brass(T, T);
-    Noise(brass, 0, 0, T, T, {C(0xa8782c), C(0xc08c34), C(0xd4a244), C(0xe6b858)}, 0x70a3u, 3.0f, 0.4f);
-    brass.FillRect(6, 6, 4, 4, C(0x6a4818));
-    brass.FillRect(7, 7, 2, 2, C(0xf4d488));
+    Noise(brass, 0, 0, T, T, {Rgb(0xa8782c), Rgb(0xc08c34), Rgb(0xd4a244), Rgb(0xe6b858)}, 0x70a3u, 3.0f,
+          0.4f);
+    brass.FillRect(6, 6, 4, 4, Rgb(0x6a4818));
+    brass.FillRect(7, 7, 2, 2, Rgb(0xf4d488));
     atlas.Blit(brass, 0, T);
     PixelCanvas edge(T, T);
     for (int y = 0; y < T; ++y) {
         for (int x = 0; x < T; ++x) {
-            edge.Set(x, y, y % 4 == 0 ? C(0xf0c870) : (y % 4 == 3 ? C(0x8a6224) : C(0xc08c34)));
+            edge.Set(x, y, y % 4 == 0 ? Rgb(0xf0c870) : (y % 4 == 3 ? Rgb(0x8a6224) : Rgb(0xc08c34)));
         }
     }
     atlas.Blit(edge, T, T);
     // (2,1)..(3,2) the turn arrows; the anticlockwise ones are the mirror picture.
-    const PixelCanvas arrows = TurnArrows(clockwise ? C(0xffc030) : C(0x58d8ff));
+    const PixelCanvas arrows = TurnArrows(clockwise ? Rgb(0xffc030) : Rgb(0x58d8ff));
     atlas.FillRect(2 * T, T, kArrowsSize, kArrowsSize, {0, 0, 0, 0});
     atlas.Blit(clockwise ? arrows : arrows.MirroredX(), 2 * T, T);
     return atlas;
@@ -446,18 +447,18 @@ Mesh MakeRotatorArrows() {
 PixelCanvas PaintBeltFrameAtlas() {
     PixelCanvas atlas(A, A, {0, 0, 0, 255});
     PixelCanvas side(T, T);
-    Noise(side, 0, 0, T, T, {C(0x585a60), C(0x64666c), C(0x6e7076)}, 0xbe17u, 3.0f, 0.4f);
+    Noise(side, 0, 0, T, T, {Rgb(0x585a60), Rgb(0x64666c), Rgb(0x6e7076)}, 0xbe17u, 3.0f, 0.4f);
     for (int x = 1; x < T; x += 4) {
-        side.FillRect(x, 1, 2, 2, C(0x2a2b2f));
-        side.Set(x, 1, C(0x9a9ca2));
+        side.FillRect(x, 1, 2, 2, Rgb(0x2a2b2f));
+        side.Set(x, 1, Rgb(0x9a9ca2));
     }
-    Outline(side, 0, 0, T, T, C(0x303236));
+    Outline(side, 0, 0, T, T, Rgb(0x303236));
     atlas.Blit(side, 0, 0);
-    PixelCanvas rail(T, T, C(0xd0a830));
+    PixelCanvas rail(T, T, Rgb(0xd0a830));
     for (int y = 0; y < T; ++y) {
         for (int x = 0; x < T; ++x) {
             if (((x + y) / 3) % 2 == 0) {
-                rail.Set(x, y, C(0x2c2c30));
+                rail.Set(x, y, Rgb(0x2c2c30));
             }
         }
     }
@@ -467,20 +468,20 @@ PixelCanvas PaintBeltFrameAtlas() {
 
 PixelCanvas PaintBeltSurface() {
     PixelCanvas c(T, T);
-    Noise(c, 0, 0, T, T, {C(0x26272b), C(0x2c2d32), C(0x323338)}, 0xbe18u, 2.0f, 0.6f);
+    Noise(c, 0, 0, T, T, {Rgb(0x26272b), Rgb(0x2c2d32), Rgb(0x323338)}, 0xbe18u, 2.0f, 0.6f);
     // Two chevrons pointing to the top of the tile (+Z on the belt), tiling vertically.
     for (int k = 0; k < 2; ++k) {
         const int y0 = 2 + 8 * k;
         for (int i = 0; i < 4; ++i) {
-            c.Set(7 - i, y0 + i, C(0xf2c838));
-            c.Set(8 + i, y0 + i, C(0xf2c838));
-            c.Set(7 - i, y0 + i + 1, C(0xb88e1c));
-            c.Set(8 + i, y0 + i + 1, C(0xb88e1c));
+            c.Set(7 - i, y0 + i, Rgb(0xf2c838));
+            c.Set(8 + i, y0 + i, Rgb(0xf2c838));
+            c.Set(7 - i, y0 + i + 1, Rgb(0xb88e1c));
+            c.Set(8 + i, y0 + i + 1, Rgb(0xb88e1c));
         }
     }
     for (int y = 0; y < T; ++y) {
-        c.Set(0, y, C(0x18181b));
-        c.Set(T - 1, y, C(0x18181b));
+        c.Set(0, y, Rgb(0x18181b));
+        c.Set(T - 1, y, Rgb(0x18181b));
     }
     return c;
 }
@@ -507,17 +508,17 @@ Mesh MakeBeltSurface() {
 PixelCanvas PaintHoleAtlas() {
     PixelCanvas atlas(A, A, {0, 0, 0, 255});
     PixelCanvas rim(T, T);
-    Noise(rim, 0, 0, T, T, {C(0x5a5650), C(0x67625b), C(0x736e66)}, 0x401eu, 3.0f, 0.5f);
+    Noise(rim, 0, 0, T, T, {Rgb(0x5a5650), Rgb(0x67625b), Rgb(0x736e66)}, 0x401eu, 3.0f, 0.5f);
     for (int x = 0; x < T; x += 4) {
-        rim.FillRect(x, 0, 1, T, C(0x3e3a35));
+        rim.FillRect(x, 0, 1, T, Rgb(0x3e3a35));
     }
-    Outline(rim, 0, 0, T, T, C(0x35322e));
+    Outline(rim, 0, 0, T, T, Rgb(0x35322e));
     atlas.Blit(rim, 0, 0);
     PixelCanvas wall(T, T);
     for (int y = 0; y < T; ++y) {
         const float f = 1.0f - static_cast<float>(y) / static_cast<float>(T);
         for (int x = 0; x < T; ++x) {
-            const Rgba8 base = Mix(C(0x050506), C(0x2a2622), f * f);
+            const Rgba8 base = Mix(Rgb(0x050506), Rgb(0x2a2622), f * f);
             wall.Set(x, y, (y % 4 == 0 || (x + (y / 4) * 4) % 8 == 0) ? Shade(base, 0.6f) : base);
         }
     }
@@ -550,41 +551,41 @@ Mesh MakeHoleShaft() {
 PixelCanvas PaintElevatorAtlas() {
     PixelCanvas atlas(A, A, {0, 0, 0, 255});
     PixelCanvas frame(T, T);
-    Planks(frame, 0, 0, T, T, C(0x8a6a42), 4, 0xe1e7u);
-    Outline(frame, 0, 0, T, T, C(0x4a4c52));
-    Outline(frame, 1, 1, T - 2, T - 2, C(0x6e7076));
+    Planks(frame, 0, 0, T, T, Rgb(0x8a6a42), 4, 0xe1e7u);
+    Outline(frame, 0, 0, T, T, Rgb(0x4a4c52));
+    Outline(frame, 1, 1, T - 2, T - 2, Rgb(0x6e7076));
     atlas.Blit(frame, 0, 0);
     // (0,1) the front, toward the cell it lifts into: an arrow up over a
     // hazard band, so the facing reads from the side it works on.
     PixelCanvas front = frame;
     for (int i = 0; i < 4; ++i) {
-        front.FillRect(7 - i, 2 + i, 2 + 2 * i, 1, C(0xf0d060));
+        front.FillRect(7 - i, 2 + i, 2 + 2 * i, 1, Rgb(0xf0d060));
     }
-    front.FillRect(6, 6, 4, 5, C(0xf0d060));
+    front.FillRect(6, 6, 4, 5, Rgb(0xf0d060));
     for (int x = 1; x < T - 1; ++x) {
-        front.FillRect(x, 12, 1, 3, ((x / 2) % 2 == 0) ? C(0xf0c030) : C(0x26262a));
+        front.FillRect(x, 12, 1, 3, ((x / 2) % 2 == 0) ? Rgb(0xf0c030) : Rgb(0x26262a));
     }
     atlas.Blit(front, 0, T);
-    PixelCanvas top(T, T, C(0x3a3c42));
+    PixelCanvas top(T, T, Rgb(0x3a3c42));
     for (int y = 1; y < T; y += 3) {
-        top.FillRect(1, y, T - 2, 1, C(0x7a7c84));
+        top.FillRect(1, y, T - 2, 1, Rgb(0x7a7c84));
     }
-    Outline(top, 0, 0, T, T, C(0x4a4c52));
+    Outline(top, 0, 0, T, T, Rgb(0x4a4c52));
     atlas.Blit(top, T, 0);
     // (1,1) the top with a chevron toward the front edge (the tile's top).
     PixelCanvas topFront = top;
     for (int i = 0; i < 4; ++i) {
-        topFront.FillRect(7 - i, 2 + i, 2, 2, C(0xf0d060));
-        topFront.FillRect(7 + i, 2 + i, 2, 2, C(0xf0d060));
+        topFront.FillRect(7 - i, 2 + i, 2, 2, Rgb(0xf0d060));
+        topFront.FillRect(7 + i, 2 + i, 2, 2, Rgb(0xf0d060));
     }
     atlas.Blit(topFront, T, T);
     PixelCanvas beam(T, T);
-    Planks(beam, 0, 0, T, T, C(0x6e5232), 4, 0xe1e8u);
+    Planks(beam, 0, 0, T, T, Rgb(0x6e5232), 4, 0xe1e8u);
     atlas.Blit(beam, 2 * T, 0);
     PixelCanvas rope(T, T);
     for (int y = 0; y < T; ++y) {
         for (int x = 0; x < T; ++x) {
-            rope.Set(x, y, (x + y) % 3 == 0 ? C(0x8c7450) : C(0xb89c6c));
+            rope.Set(x, y, (x + y) % 3 == 0 ? Rgb(0x8c7450) : Rgb(0xb89c6c));
         }
     }
     atlas.Blit(rope, 3 * T, 0);
@@ -613,9 +614,9 @@ Mesh MakeElevatorArm() {
 PixelCanvas PaintPullupAtlas() {
     PixelCanvas atlas(A, A, {0, 0, 0, 255});
     PixelCanvas top(T, T);
-    Planks(top, 0, 0, T, T, C(0x9c7a4a), 4, 0x9011u);
+    Planks(top, 0, 0, T, T, Rgb(0x9c7a4a), 4, 0x9011u);
     for (int i = 0; i < T; ++i) {
-        const Rgba8 stripe = ((i / 2) % 2 == 0) ? C(0xf0c030) : C(0x26262a);
+        const Rgba8 stripe = ((i / 2) % 2 == 0) ? Rgb(0xf0c030) : Rgb(0x26262a);
         top.Set(i, 0, stripe);
         top.Set(i, T - 1, stripe);
         top.Set(0, i, stripe);
@@ -625,14 +626,14 @@ PixelCanvas PaintPullupAtlas() {
     PixelCanvas side(T, T);
     for (int y = 0; y < T; ++y) {
         for (int x = 0; x < T; ++x) {
-            side.Set(x, y, ((x + y) / 2) % 2 == 0 ? C(0xf0c030) : C(0x26262a));
+            side.Set(x, y, ((x + y) / 2) % 2 == 0 ? Rgb(0xf0c030) : Rgb(0x26262a));
         }
     }
     atlas.Blit(side, T, 0);
     PixelCanvas chain(T, T);
     for (int y = 0; y < T; ++y) {
         for (int x = 0; x < T; ++x) {
-            chain.Set(x, y, y % 4 < 2 ? C(0xa8aab2) : C(0x6a6c74));
+            chain.Set(x, y, y % 4 < 2 ? Rgb(0xa8aab2) : Rgb(0x6a6c74));
         }
     }
     atlas.Blit(chain, 2 * T, 0);
@@ -658,19 +659,20 @@ Mesh MakePullupPlatform() {
 PixelCanvas PaintPotAtlas() {
     PixelCanvas atlas(A, A, {0, 0, 0, 255});
     PixelCanvas side(T, T);
-    Noise(side, 0, 0, T, T, {C(0x9c4e2c), C(0xac5a34), C(0xb8643a), C(0xc47044)}, 0x9077u, 3.0f, 0.4f);
+    Noise(side, 0, 0, T, T, {Rgb(0x9c4e2c), Rgb(0xac5a34), Rgb(0xb8643a), Rgb(0xc47044)}, 0x9077u, 3.0f,
+          0.4f);
     // A dark band with a light zigzag, and a rim line.
-    side.FillRect(0, 6, T, 4, C(0x5a2c18));
+    side.FillRect(0, 6, T, 4, Rgb(0x5a2c18));
     for (int x = 0; x < T; ++x) {
-        side.Set(x, 7 + (x % 4 < 2 ? 0 : 1), C(0xe8b070));
+        side.Set(x, 7 + (x % 4 < 2 ? 0 : 1), Rgb(0xe8b070));
     }
-    side.FillRect(0, 1, T, 1, C(0x7a3a20));
-    side.FillRect(0, 14, T, 1, C(0x7a3a20));
+    side.FillRect(0, 1, T, 1, Rgb(0x7a3a20));
+    side.FillRect(0, 14, T, 1, Rgb(0x7a3a20));
     atlas.Blit(side, 0, 0);
-    PixelCanvas top(T, T, C(0xb8643a));
-    top.FillRect(3, 3, 10, 10, C(0x3a2416));
-    Noise(top, 4, 4, 8, 8, {C(0x2e1c10), C(0x3e2818), C(0x4e3420)}, 0x9078u, 2.0f, 0.6f);
-    Outline(top, 0, 0, T, T, C(0x7a3a20));
+    PixelCanvas top(T, T, Rgb(0xb8643a));
+    top.FillRect(3, 3, 10, 10, Rgb(0x3a2416));
+    Noise(top, 4, 4, 8, 8, {Rgb(0x2e1c10), Rgb(0x3e2818), Rgb(0x4e3420)}, 0x9078u, 2.0f, 0.6f);
+    Outline(top, 0, 0, T, T, Rgb(0x7a3a20));
     atlas.Blit(top, T, 0);
     return atlas;
 }
@@ -701,34 +703,34 @@ PixelCanvas PaintTargetAtlas() {
     PixelCanvas atlas(A, A, {0, 0, 0, 0});
     // (0,0) marker: red and white square rings, clear between them.
     PixelCanvas marker(T, T, {0, 0, 0, 0});
-    Outline(marker, 0, 0, T, T, C(0xd8342c));
-    Outline(marker, 1, 1, T - 2, T - 2, C(0xe84a3a));
-    Outline(marker, 4, 4, T - 8, T - 8, C(0xf4f0e8));
-    marker.FillRect(7, 7, 2, 2, C(0xd8342c));
+    Outline(marker, 0, 0, T, T, Rgb(0xd8342c));
+    Outline(marker, 1, 1, T - 2, T - 2, Rgb(0xe84a3a));
+    Outline(marker, 4, 4, T - 8, T - 8, Rgb(0xf4f0e8));
+    marker.FillRect(7, 7, 2, 2, Rgb(0xd8342c));
     for (const int k : {0, T - 1}) {
-        marker.Set(k, k, C(0xf4f0e8));
-        marker.Set(k, T - 1 - k, C(0xf4f0e8));
+        marker.Set(k, k, Rgb(0xf4f0e8));
+        marker.Set(k, T - 1 - k, Rgb(0xf4f0e8));
     }
     atlas.Blit(marker, 0, 0);
     // (1,0) flag cloth.
-    PixelCanvas cloth(T, T, C(0xc8282a));
-    Noise(cloth, 0, 0, T, T, {C(0xb02022), C(0xc8282a), C(0xd83434)}, 0x7a66u, 4.0f, 0.2f);
-    cloth.FillRect(6, 5, 4, 6, C(0xf4d040));
-    cloth.FillRect(5, 6, 6, 4, C(0xf4d040));
-    cloth.FillRect(7, 7, 2, 2, C(0xfff0a0));
+    PixelCanvas cloth(T, T, Rgb(0xc8282a));
+    Noise(cloth, 0, 0, T, T, {Rgb(0xb02022), Rgb(0xc8282a), Rgb(0xd83434)}, 0x7a66u, 4.0f, 0.2f);
+    cloth.FillRect(6, 5, 4, 6, Rgb(0xf4d040));
+    cloth.FillRect(5, 6, 6, 4, Rgb(0xf4d040));
+    cloth.FillRect(7, 7, 2, 2, Rgb(0xfff0a0));
     atlas.Blit(cloth, T, 0);
     // (2,0) pole.
     PixelCanvas pole(T, T);
     for (int y = 0; y < T; ++y) {
         for (int x = 0; x < T; ++x) {
-            pole.Set(x, y, x % 2 == 0 ? C(0xc8a470) : C(0x9a7a48));
+            pole.Set(x, y, x % 2 == 0 ? Rgb(0xc8a470) : Rgb(0x9a7a48));
         }
     }
     atlas.Blit(pole, 2 * T, 0);
     // (3,0) pointer.
-    PixelCanvas pointer(T, T, C(0xffd43a));
-    Outline(pointer, 0, 0, T, T, C(0xe89a18));
-    pointer.FillRect(2, 2, 3, 3, C(0xfff4b0));
+    PixelCanvas pointer(T, T, Rgb(0xffd43a));
+    Outline(pointer, 0, 0, T, T, Rgb(0xe89a18));
+    pointer.FillRect(2, 2, 3, 3, Rgb(0xfff4b0));
     atlas.Blit(pointer, 3 * T, 0);
     return atlas;
 }
@@ -771,10 +773,10 @@ Mesh MakePointer() {
 
 PixelCanvas PaintChestAtlas(ChestArt art) {
     const bool golden = art == ChestArt::Golden;
-    const Rgba8 wood = golden ? C(0x7a3c2c) : C(0x9a6a3a);
-    const Rgba8 band = golden ? C(0xe8b830) : C(0x4a4a50);
-    const Rgba8 bandLight = golden ? C(0xfff080) : C(0x8a8a92);
-    const Rgba8 inside = C(0x2a1a10);
+    const Rgba8 wood = golden ? Rgb(0x7a3c2c) : Rgb(0x9a6a3a);
+    const Rgba8 band = golden ? Rgb(0xe8b830) : Rgb(0x4a4a50);
+    const Rgba8 bandLight = golden ? Rgb(0xfff080) : Rgb(0x8a8a92);
+    const Rgba8 inside = Rgb(0x2a1a10);
     const std::uint32_t seed = golden ? 0xc4e5u : 0xc4e6u;
     PixelCanvas atlas(A, A, {0, 0, 0, 255});
 
@@ -801,8 +803,8 @@ PixelCanvas PaintChestAtlas(ChestArt art) {
             // The front: a lock plate with its keyhole under the latch.
             t.FillRect(5, 8, 6, 5, bandLight);
             Outline(t, 5, 8, 6, 5, Shade(band, 0.6f));
-            t.FillRect(7, 9, 2, 2, C(0x141416));
-            t.Set(7, 11, C(0x141416));
+            t.FillRect(7, 9, 2, 2, Rgb(0x141416));
+            t.Set(7, 11, Rgb(0x141416));
         } else if (k == 2) {
             // The back: two dark hinge straps down from the lid.
             for (const int x : {4, 10}) {
@@ -829,9 +831,9 @@ PixelCanvas PaintChestAtlas(ChestArt art) {
     }
     atlas.Blit(PixelCanvas(T, T, inside), 3 * T, T);
     // Latch.
-    PixelCanvas latch(T, T, golden ? C(0xf4d040) : C(0xb8bac0));
-    Outline(latch, 0, 0, T, T, golden ? C(0x9a7010) : C(0x5a5c62));
-    latch.FillRect(6, 6, 4, 5, C(0x202024));
+    PixelCanvas latch(T, T, golden ? Rgb(0xf4d040) : Rgb(0xb8bac0));
+    Outline(latch, 0, 0, T, T, golden ? Rgb(0x9a7010) : Rgb(0x5a5c62));
+    latch.FillRect(6, 6, 4, 5, Rgb(0x202024));
     atlas.Blit(latch, 0, 2 * T);
     return atlas;
 }
