@@ -1,9 +1,13 @@
 #include "engine/audio/ClipCache.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <memory>
 #include <system_error>
 #include <unistd.h>
 
@@ -148,6 +152,77 @@ ClipCache::Loaded ClipCache::Load(std::string_view name, std::uint64_t key) cons
             static_cast<std::uint16_t>(bytes[i * 2] | (static_cast<unsigned>(bytes[i * 2 + 1]) << 8)));
     }
     result.content = std::move(content);
+    result.problem = ClipCacheProblem::None;
+    return result;
+}
+
+ClipCache::Streamed ClipCache::OpenStream(std::string_view name, std::uint64_t key,
+                                          std::size_t capacityFrames) const {
+    Streamed result;
+    const std::filesystem::path path = PathOf(name);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.problem = errno == ENOENT ? ClipCacheProblem::Missing : ClipCacheProblem::Unreadable;
+        return result;
+    }
+    auto fail = [&](ClipCacheProblem problem) {
+        ::close(fd);
+        result.problem = problem;
+        return result;
+    };
+    // Reads exactly `size` bytes at `offset`; the count read otherwise.
+    auto readAt = [fd](unsigned char* data, std::size_t size, std::uint64_t offset) {
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pread(fd, data + done, size - done, static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        return done;
+    };
+    unsigned char header[kHeaderBytes];
+    if (readAt(header, kHeaderBytes, 0) != kHeaderBytes) {
+        return fail(ClipCacheProblem::Truncated);
+    }
+    if (std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+        return fail(ClipCacheProblem::NotACache);
+    }
+    if (GetU64(header + 8) != key) {
+        return fail(ClipCacheProblem::Stale);
+    }
+    const std::uint32_t channels = GetU32(header + 16);
+    const std::uint32_t sampleRate = GetU32(header + 20);
+    const std::uint64_t frames = GetU64(header + 24);
+    const std::uint64_t checksum = GetU64(header + 32);
+    if ((channels != 1 && channels != 2) || sampleRate == 0 || sampleRate > 768000 || frames == 0 ||
+        frames > (std::uint64_t{1} << 32)) {
+        return fail(ClipCacheProblem::BadShape);
+    }
+    const std::uint64_t bytes = frames * channels * 2;
+    std::vector<unsigned char> piece(std::size_t{1} << 16);
+    std::uint64_t hash = Hash(nullptr, 0);
+    for (std::uint64_t done = 0; done < bytes;) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), bytes - done));
+        if (readAt(piece.data(), want, kHeaderBytes + done) != want) {
+            return fail(ClipCacheProblem::Truncated);
+        }
+        hash = Hash(piece.data(), want, hash);
+        done += want;
+    }
+    unsigned char extra = 0;
+    if (readAt(&extra, 1, kHeaderBytes + bytes) != 0) {
+        return fail(ClipCacheProblem::Oversized);
+    }
+    if (hash != checksum) {
+        return fail(ClipCacheProblem::BadChecksum);
+    }
+    result.stream = std::make_shared<ClipStream>(fd, static_cast<int>(channels), static_cast<int>(sampleRate),
+                                                 frames, kHeaderBytes, capacityFrames);
     result.problem = ClipCacheProblem::None;
     return result;
 }
