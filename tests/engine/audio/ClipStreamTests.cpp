@@ -6,6 +6,7 @@
 #include "engine/audio/Mixer.h"
 #include "tests/engine/audio/AudioTestUtil.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -135,6 +136,27 @@ TEST_F(ClipStreamTest, ARestartReadsFromTheStartAndTheOldVoiceFadesToNothing) {
     for (std::size_t i = Mixer::kStopFadeFrames * 2; i < diskOut.size(); ++i) {
         ASSERT_EQ(diskOut[i], memoryOut[i]) << "frame " << i / 2;
     }
+}
+
+TEST_F(ClipStreamTest, ARealtimeRenderNeverWaitsForTheDisk) {
+    // A ring too small for even one block never has the frames a block
+    // needs: a realtime render goes on at once with silence and the voice
+    // keeps its place (a frame-driven render would wait for them instead).
+    const ClipCache cache(m_folder);
+    ASSERT_TRUE(cache.Store("loop", 1, Loop(2, 2000)));
+    ClipContent streamed;
+    streamed.stream = cache.OpenStream("loop", 1, 8).stream;
+    ASSERT_TRUE(streamed.stream);
+    Mixer mixer;
+    mixer.SetWaitsForClips(false);
+    AudioSource source(mixer);
+    source.SetClip(std::make_shared<const AudioClip>("disk", std::move(streamed)));
+    source.SetLoop(true);
+    source.Play();
+    const std::vector<float> out = Testing::Render(mixer, 4096);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; }));
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(source.Time(), 0.0f);
 }
 
 TEST_F(ClipStreamTest, ADamagedOrMissingEntryGivesNoStream) {
