@@ -179,10 +179,34 @@ SoundBank SoundBank::Prepare(const std::vector<std::string>& names, const SoundB
     auto counters = bank.m_shared->counters;
     // Every take depends only on its recipe and seed, so takes are made on any
     // thread in any order with the same result.
+    // A streamed take (the long music loop) is played from its cache file and
+    // not kept in memory; without a usable cache it is held whole.
     auto deferred = [&](const std::string& name, std::function<Take()> make, std::size_t knownFrames,
-                        int knownChannels) {
-        auto producer = [cache, counters, name, make = std::move(make)]() {
+                        int knownChannels, bool streamed = false) {
+        auto producer = [cache, counters, name, streamed, make = std::move(make)]() {
             const std::uint64_t key = KeyOf(name);
+            if (cache && streamed) {
+                auto opened = cache->OpenStream(name, key);
+                if (opened.stream) {
+                    ++counters->fromCache;
+                    Engine::Audio::ClipContent content;
+                    content.stream = std::move(opened.stream);
+                    return content;
+                }
+                if (opened.problem != Engine::Audio::ClipCacheProblem::Missing) {
+                    ++counters->rejected;
+                }
+                Engine::Audio::ClipContent content = ToContent(make());
+                ++counters->made;
+                if (cache->Store(name, key, content)) {
+                    if (auto reopened = cache->OpenStream(name, key); reopened.stream) {
+                        Engine::Audio::ClipContent onDisk;
+                        onDisk.stream = std::move(reopened.stream);
+                        return onDisk;
+                    }
+                }
+                return content;
+            }
             if (cache) {
                 auto loaded = cache->Load(name, key);
                 if (loaded.content) {
@@ -225,7 +249,7 @@ SoundBank SoundBank::Prepare(const std::vector<std::string>& names, const SoundB
     }
     if (wanted(kMusic)) {
         // The loop's length is fixed, so a play can be set up before it is made.
-        auto clip = deferred(kMusic, &MakeMusic, MusicLoopFrames(), 2);
+        auto clip = deferred(kMusic, &MakeMusic, MusicLoopFrames(), 2, true);
         bank.m_sounds[kMusic].push_back(clip);
         bank.m_shared->order.push_back(clip);
     }

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/ClipStream.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -87,8 +89,15 @@ std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, Producer produc
 }
 
 void AudioClip::Adopt(ClipContent content) const {
+    if (content.stream) {
+        content.channels = content.stream->Channels();
+        content.sampleRate = content.stream->SampleRate();
+        content.samples.clear();
+    }
     CheckShape(m_name, content.channels, content.sampleRate, content.samples.size());
-    const std::size_t frames = content.samples.size() / static_cast<std::size_t>(content.channels);
+    const std::size_t frames = content.stream
+                                   ? static_cast<std::size_t>(content.stream->Frames())
+                                   : content.samples.size() / static_cast<std::size_t>(content.channels);
     if (m_state.load(std::memory_order_relaxed) != kReady && m_shapeKnown &&
         (frames != m_frames || content.channels != m_channels || content.sampleRate != m_sampleRate)) {
         throw std::logic_error("AudioClip " + m_name + ": made in another shape than announced");
@@ -97,6 +106,14 @@ void AudioClip::Adopt(ClipContent content) const {
     m_sampleRate = content.sampleRate;
     m_frames = frames;
     m_samples = std::move(content.samples);
+    m_stream = std::move(content.stream);
+}
+
+std::size_t AudioClip::SampleBytes() const {
+    if (!IsReady()) {
+        return 0;
+    }
+    return m_samples.size() * sizeof(std::int16_t) + (m_stream ? m_stream->RingBytes() : 0);
 }
 
 bool AudioClip::Produce() const {

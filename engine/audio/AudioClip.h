@@ -28,11 +28,15 @@ inline float Pcm16ToFloat(std::int16_t sample) {
     return static_cast<float>(sample) * (1.0f / kPcm16Scale);
 }
 
-// What a clip holds once it is made: interleaved 16-bit samples.
+class ClipStream;
+
+// What a clip holds once it is made: interleaved 16-bit samples, or a stream
+// of them from a file (then `samples` stays empty and the stream gives the shape).
 struct ClipContent {
     int channels = 1;
     int sampleRate = kSampleRate;
     std::vector<std::int16_t> samples;
+    std::shared_ptr<ClipStream> stream;
 };
 
 // A block of 16-bit PCM, mono or stereo, interleaved. Clips are immutable once
@@ -87,13 +91,21 @@ public:
     // Sample of one channel as a float; a mono clip answers the same value for either channel.
     float At(std::size_t frame, int channel) const {
         Wait();
-        return Pcm16ToFloat(m_samples[frame * static_cast<std::size_t>(m_channels) +
-                                      static_cast<std::size_t>(channel < m_channels ? channel : 0)]);
+        const std::size_t index = frame * static_cast<std::size_t>(m_channels) +
+                                  static_cast<std::size_t>(channel < m_channels ? channel : 0);
+        // A streamed clip holds no samples here.
+        return index < m_samples.size() ? Pcm16ToFloat(m_samples[index]) : 0.0f;
     }
-    // Largest absolute sample value.
+    // A streamed clip's stream (its Samples are empty; voices read the
+    // stream); null for a clip held in memory.
+    ClipStream* Stream() const {
+        Wait();
+        return m_stream.get();
+    }
+    // Largest absolute sample value (0 for a streamed clip, whose samples are not in memory).
     float Peak() const;
     // Bytes of sample memory the clip holds (0 until it is made).
-    std::size_t SampleBytes() const { return IsReady() ? m_samples.size() * sizeof(std::int16_t) : 0; }
+    std::size_t SampleBytes() const;
 
     // True once the samples are made (never waits).
     bool IsReady() const { return m_state.load(std::memory_order_acquire) == kReady; }
@@ -125,6 +137,7 @@ private:
     mutable std::size_t m_frames = 0;
     bool m_shapeKnown = true;
     mutable std::vector<std::int16_t> m_samples;
+    mutable std::shared_ptr<ClipStream> m_stream;
     mutable std::atomic<int> m_state{kReady};
     mutable Producer m_producer;
     mutable std::exception_ptr m_error;

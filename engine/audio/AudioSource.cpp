@@ -184,7 +184,7 @@ float AudioSource::Time() const {
     if (!m_main) {
         return 0.0f;
     }
-    return static_cast<float>(m_main->position / m_main->clip->SampleRate());
+    return static_cast<float>(ClipPosition(*m_main) / m_main->clip->SampleRate());
 }
 
 void AudioSource::PlayOneShot(ClipPtr clip, float volumeScale) {
@@ -252,13 +252,13 @@ void AudioSource::MixBlock(std::size_t frames, const glm::vec3& listener, const 
     auto queued = [this](const Voice& voice) { return !m_mixer->WaitsForClips() && !voice.clip->IsReady(); };
     if (m_main && !queued(*m_main)) {
         m_main->loop = m_loop;
-        if (!MixVoice(*m_main, buffer, frames, Step(*m_main), left, right)) {
+        if (!MixVoice(*m_main, buffer, frames, Step(*m_main), left, right, m_mixer->WaitsForClips())) {
             m_main.reset();
         }
     }
     for (auto it = m_oneShots.begin(); it != m_oneShots.end();) {
-        if (queued(*it) ||
-            MixVoice(*it, buffer, frames, Step(*it), left * it->volumeScale, right * it->volumeScale)) {
+        if (queued(*it) || MixVoice(*it, buffer, frames, Step(*it), left * it->volumeScale,
+                                    right * it->volumeScale, m_mixer->WaitsForClips())) {
             ++it;
         } else {
             it = m_oneShots.erase(it);

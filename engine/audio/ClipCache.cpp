@@ -2,10 +2,14 @@
 
 #include "engine/audio/LittleEndian.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <memory>
 #include <system_error>
 #include <unistd.h>
 
@@ -16,6 +20,35 @@ namespace {
 // "TLVCLIP" and the format version; a new layout takes a new version.
 constexpr char kMagic[8] = {'T', 'L', 'V', 'C', 'L', 'I', 'P', 1};
 constexpr std::size_t kHeaderBytes = 40;
+
+// The header's fields once its magic, key and shape have been checked.
+struct ClipHeader {
+    std::uint32_t channels = 0;
+    std::uint32_t sampleRate = 0;
+    std::uint64_t frames = 0;
+    std::uint64_t checksum = 0;
+};
+
+// Checks a read header against the expected key. A frame count that could not
+// be in memory is a damaged header; `needFrames` also refuses an empty clip.
+ClipCacheProblem ReadHeader(const unsigned char* header, std::uint64_t key, bool needFrames,
+                            ClipHeader& out) {
+    if (std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+        return ClipCacheProblem::NotACache;
+    }
+    if (GetU64(header + 8) != key) {
+        return ClipCacheProblem::Stale;
+    }
+    out.channels = GetU32(header + 16);
+    out.sampleRate = GetU32(header + 20);
+    out.frames = GetU64(header + 24);
+    out.checksum = GetU64(header + 32);
+    if ((out.channels != 1 && out.channels != 2) || out.sampleRate == 0 || out.sampleRate > 768000 ||
+        (needFrames && out.frames == 0) || out.frames > (std::uint64_t{1} << 32)) {
+        return ClipCacheProblem::BadShape;
+    }
+    return ClipCacheProblem::None;
+}
 
 std::vector<unsigned char> SampleBytes(const std::vector<std::int16_t>& samples) {
     std::vector<unsigned char> bytes(samples.size() * 2);
@@ -84,24 +117,13 @@ ClipCache::Loaded ClipCache::Load(std::string_view name, std::uint64_t key) cons
         result.problem = ClipCacheProblem::Truncated;
         return result;
     }
-    if (std::memcmp(header, kMagic, sizeof kMagic) != 0) {
-        result.problem = ClipCacheProblem::NotACache;
+    ClipHeader fields;
+    if (const ClipCacheProblem problem = ReadHeader(header, key, false, fields);
+        problem != ClipCacheProblem::None) {
+        result.problem = problem;
         return result;
     }
-    if (GetU64(header + 8) != key) {
-        result.problem = ClipCacheProblem::Stale;
-        return result;
-    }
-    const std::uint32_t channels = GetU32(header + 16);
-    const std::uint32_t sampleRate = GetU32(header + 20);
-    const std::uint64_t frames = GetU64(header + 24);
-    const std::uint64_t checksum = GetU64(header + 32);
-    // A frame count that could not be in memory is a damaged header.
-    if ((channels != 1 && channels != 2) || sampleRate == 0 || sampleRate > 768000 ||
-        frames > (std::uint64_t{1} << 32)) {
-        result.problem = ClipCacheProblem::BadShape;
-        return result;
-    }
+    const auto [channels, sampleRate, frames, checksum] = fields;
     const std::size_t count = static_cast<std::size_t>(frames) * channels;
     std::vector<unsigned char> bytes(count * 2);
     if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
@@ -125,6 +147,69 @@ ClipCache::Loaded ClipCache::Load(std::string_view name, std::uint64_t key) cons
             static_cast<std::uint16_t>(bytes[i * 2] | (static_cast<unsigned>(bytes[i * 2 + 1]) << 8)));
     }
     result.content = std::move(content);
+    result.problem = ClipCacheProblem::None;
+    return result;
+}
+
+ClipCache::Streamed ClipCache::OpenStream(std::string_view name, std::uint64_t key,
+                                          std::size_t capacityFrames) const {
+    Streamed result;
+    const std::filesystem::path path = PathOf(name);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.problem = errno == ENOENT ? ClipCacheProblem::Missing : ClipCacheProblem::Unreadable;
+        return result;
+    }
+    auto fail = [&](ClipCacheProblem problem) {
+        ::close(fd);
+        result.problem = problem;
+        return result;
+    };
+    // Reads exactly `size` bytes at `offset`; the count read otherwise.
+    auto readAt = [fd](unsigned char* data, std::size_t size, std::uint64_t offset) {
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pread(fd, data + done, size - done, static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        return done;
+    };
+    unsigned char header[kHeaderBytes];
+    if (readAt(header, kHeaderBytes, 0) != kHeaderBytes) {
+        return fail(ClipCacheProblem::Truncated);
+    }
+    ClipHeader fields;
+    if (const ClipCacheProblem problem = ReadHeader(header, key, true, fields);
+        problem != ClipCacheProblem::None) {
+        return fail(problem);
+    }
+    const auto [channels, sampleRate, frames, checksum] = fields;
+    const std::uint64_t bytes = frames * channels * 2;
+    std::vector<unsigned char> piece(std::size_t{1} << 16);
+    std::uint64_t hash = Hash(nullptr, 0);
+    for (std::uint64_t done = 0; done < bytes;) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), bytes - done));
+        if (readAt(piece.data(), want, kHeaderBytes + done) != want) {
+            return fail(ClipCacheProblem::Truncated);
+        }
+        hash = Hash(piece.data(), want, hash);
+        done += want;
+    }
+    unsigned char extra = 0;
+    if (readAt(&extra, 1, kHeaderBytes + bytes) != 0) {
+        return fail(ClipCacheProblem::Oversized);
+    }
+    if (hash != checksum) {
+        return fail(ClipCacheProblem::BadChecksum);
+    }
+    result.stream = std::make_shared<ClipStream>(fd, static_cast<int>(channels), static_cast<int>(sampleRate),
+                                                 frames, kHeaderBytes, capacityFrames);
     result.problem = ClipCacheProblem::None;
     return result;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipStream.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -44,6 +45,15 @@ public:
         ClipCacheProblem problem = ClipCacheProblem::Missing;
     };
     Loaded Load(std::string_view name, std::uint64_t key) const;
+    struct Streamed {
+        std::shared_ptr<ClipStream> stream;
+        ClipCacheProblem problem = ClipCacheProblem::Missing;
+    };
+    // Checks an entry as Load does, reading it piece by piece, and answers a
+    // stream of it that keeps the file open (a later store renames another
+    // file over the name and leaves it intact).
+    Streamed OpenStream(std::string_view name, std::uint64_t key,
+                        std::size_t capacityFrames = ClipStream::kDefaultCapacityFrames) const;
     // Writes the entry; returns false (and leaves no temporary file) when the
     // folder cannot be written: a cache that cannot be kept is not an error.
     bool Store(std::string_view name, std::uint64_t key, const ClipContent& content) const;

@@ -404,7 +404,7 @@ void Mixer::RenderBlock(float* out, std::size_t frames) {
         const std::size_t n = std::min(frames, it->remaining);
         const float left = 1.0f - static_cast<float>(kStopFadeFrames - it->remaining + n) / kStopFadeFrames;
         const bool alive = MixVoice(it->voice, it->group->m_buffer.data(), n, it->step, it->startGainL * left,
-                                    it->startGainR * left);
+                                    it->startGainR * left, m_waitsForClips.load(std::memory_order_relaxed));
         it->remaining -= n;
         if (!alive || it->remaining == 0) {
             it = m_tails.erase(it);

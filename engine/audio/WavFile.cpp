@@ -124,6 +124,10 @@ void WavWriter::NoteError(const char* operation) {
 }
 
 void WriteWav(const std::string& path, const AudioClip& clip) {
+    if (clip.Stream() != nullptr) {
+        // Its samples are in its cache file, not in memory.
+        throw std::invalid_argument("WriteWav: " + clip.Name() + " is streamed from its file");
+    }
     WavWriter writer;
     writer.Open(path, clip.SampleRate(), clip.Channels());
     writer.WritePcm16(clip.Samples().data(), clip.Frames());

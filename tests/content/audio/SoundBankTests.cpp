@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace Tolvane::Scripts::Content::Audio {
 namespace {
@@ -22,6 +23,7 @@ using Engine::Audio::ClipPtr;
 using Engine::Audio::GroupParameter;
 using Engine::Audio::kSampleRate;
 using Engine::Audio::Mixer;
+using Engine::Audio::Testing::SamplesOf;
 
 class SoundBankTest : public ::testing::Test {
 protected:
@@ -211,14 +213,26 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
-    static void ExpectSameSamples(const SoundBank& a, const SoundBank& b) {
-        for (const std::string& name : a.Names()) {
-            const auto& takes = a.Variations(name);
-            ASSERT_EQ(takes.size(), b.Variations(name).size()) << name;
-            for (std::size_t i = 0; i < takes.size(); ++i) {
-                EXPECT_EQ(takes[i]->Samples(), b.Variations(name)[i]->Samples()) << takes[i]->Name();
+    // Every take's samples by its name.
+    using TakeSamples = std::map<std::string, std::vector<std::int16_t>>;
+    static TakeSamples SamplesOfBank(const SoundBank& bank) {
+        TakeSamples samples;
+        for (const std::string& name : bank.Names()) {
+            for (const ClipPtr& take : bank.Variations(name)) {
+                samples[take->Name()] = SamplesOf(*take);
             }
         }
+        return samples;
+    }
+    static void ExpectSameSamples(const TakeSamples& expected, const SoundBank& b) {
+        const TakeSamples actual = SamplesOfBank(b);
+        ASSERT_EQ(actual.size(), expected.size());
+        for (const auto& [name, samples] : expected) {
+            EXPECT_EQ(actual.at(name), samples) << name;
+        }
+    }
+    static void ExpectSameSamples(const SoundBank& a, const SoundBank& b) {
+        ExpectSameSamples(SamplesOfBank(a), b);
     }
 
     const std::vector<std::string> m_names{"Gravel", "UIClick", "Music"};
@@ -243,6 +257,8 @@ TEST_F(SoundCacheTest, DamagedStaleAndMissingEntriesAreMadeAgainAndRepaired) {
     const SoundBank original = SoundBank::Generate(m_names, m_options);
     const std::size_t takes = original.Stats().takes;
     ASSERT_GE(original.Variations("Gravel").size(), 2u);
+    // Read now: the streamed music reads its file, which is damaged in place below.
+    const TakeSamples originalSamples = SamplesOfBank(original);
     // Truncated, overwritten with noise, another take's entry, and gone.
     fs::resize_file(m_folder / "Gravel_1.clip", fs::file_size(m_folder / "Gravel_1.clip") / 2);
     std::ofstream(m_folder / "Music.clip", std::ios::binary | std::ios::trunc) << std::string(4096, '\x5a');
@@ -254,7 +270,7 @@ TEST_F(SoundCacheTest, DamagedStaleAndMissingEntriesAreMadeAgainAndRepaired) {
     EXPECT_EQ(repaired.Stats().rejected, 3u);
     EXPECT_EQ(repaired.Stats().made, 4u);
     EXPECT_EQ(repaired.Stats().fromCache, takes - 4);
-    ExpectSameSamples(original, repaired);
+    ExpectSameSamples(originalSamples, repaired);
 
     const SoundBank again = SoundBank::Generate(m_names, m_options);
     EXPECT_EQ(again.Stats().fromCache, takes) << "every entry was written back whole";
@@ -278,6 +294,29 @@ TEST_F(SoundCacheTest, APreparedBankMakesNothingUntilAskedThenEverything) {
     EXPECT_EQ(bank.Stats().made, bank.Stats().takes);
     EXPECT_GT(bank.SampleBytes(), 0u);
     ExpectSameSamples(bank, SoundBank::Generate(m_names));
+}
+
+TEST_F(SoundCacheTest, TheMusicPlaysFromItsCacheFileAndIsHeldWholeWithoutOne) {
+    const std::size_t wholeBytes = MusicLoopFrames() * 2 * sizeof(std::int16_t);
+    // Made and stored, then loaded: both times read from the file.
+    const SoundBank made = SoundBank::Generate({"Music"}, m_options);
+    const SoundBank loaded = SoundBank::Generate({"Music"}, m_options);
+    EXPECT_EQ(loaded.Stats().fromCache, 1u);
+    for (const SoundBank* bank : {&made, &loaded}) {
+        const ClipPtr music = bank->Clip("Music");
+        EXPECT_NE(music->Stream(), nullptr);
+        EXPECT_EQ(music->Frames(), MusicLoopFrames());
+        EXPECT_LT(bank->SampleBytes(), wholeBytes / 20) << "only a ring of the loop is in memory";
+    }
+    // A cache folder that cannot be made (a file is in the way): the loop is kept in memory.
+    std::ofstream(m_folder / "blocked") << "x";
+    SoundBankOptions blocked;
+    blocked.cacheFolder = m_folder / "blocked" / "sounds";
+    const SoundBank inMemory = SoundBank::Generate({"Music"}, blocked);
+    EXPECT_EQ(inMemory.Clip("Music")->Stream(), nullptr);
+    EXPECT_EQ(inMemory.SampleBytes(), wholeBytes);
+    ExpectSameSamples(inMemory, made);
+    ExpectSameSamples(inMemory, loaded);
 }
 
 TEST_F(SoundCacheTest, KeysDifferPerTake) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipStream.h"
 #include "engine/audio/Mixer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -35,6 +38,31 @@ inline ClipPtr SineClip(float hz, float seconds, float amplitude = 0.5f) {
             amplitude * std::sin(2.0f * std::numbers::pi_v<float> * hz * static_cast<float>(i) / kSampleRate);
     }
     return AudioClip::Mono("sine", std::move(samples));
+}
+
+// A clip's interleaved samples, held in memory or read through its stream
+// (which this then reads from the start).
+inline std::vector<std::int16_t> SamplesOf(const AudioClip& clip) {
+    ClipStream* stream = clip.Stream();
+    if (stream == nullptr) {
+        return clip.Samples();
+    }
+    std::vector<std::int16_t> samples;
+    const std::uint32_t reader = stream->Start(0);
+    const std::uint64_t piece = stream->CapacityFrames() / 2;
+    for (std::uint64_t first = 0; first < stream->Frames(); first += piece) {
+        const std::uint64_t last = std::min(first + piece, stream->Frames()) - 1;
+        stream->Release(reader, first);
+        if (!stream->WaitFor(reader, first, last)) {
+            return {};
+        }
+        for (std::uint64_t f = first; f <= last; ++f) {
+            for (int c = 0; c < stream->Channels(); ++c) {
+                samples.push_back(stream->At(f, c));
+            }
+        }
+    }
+    return samples;
 }
 
 inline std::vector<float> Render(Mixer& mixer, std::size_t frames) {
