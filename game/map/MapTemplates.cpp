@@ -190,15 +190,8 @@ void BuildChapterPanel(SceneObject& root, Engine::Container&) {
     panel.m_completedChapterTitleMask = "Chapter {0} \xC2\xB7 done";
     panel.m_chapterProgressMask = "{0} of {1} levels solved";
 
-    SceneObject& dim = B::Child(root, "Back");
-    B::Fill(dim);
-    auto& dimImage = B::AddImage(dim, EArt::WhitePixel(), Art::Palette::Dim, Image::Type::Simple);
-    auto& back = dim.AddComponent<BackPanel>();
-    auto& fade = dim.AddComponent<FadeUIAnimator>();
-    fade.m_image = &dimImage;
-    fade.m_showColor = Art::Palette::Dim;
-    fade.m_hideColor = {0, 0, 0, 0};
-    panel.SetBackPanel(&back);
+    const DimBack dim = BuildDimBack(root);
+    panel.SetBackPanel(&dim.back);
 
     SceneObject& window = B::Child(root, "Window");
     B::Place(window, kCentre, kCentre, kCentre, {0, 60}, {980, 1360});
@@ -290,7 +283,7 @@ void BuildChapterPanel(SceneObject& root, Engine::Container&) {
     panel.m_startMovePoint = {-380, 66};
     panel.m_endMovePoint = {380, 66};
 
-    panel.m_childElements = {&fade, &scale};
+    panel.m_childElements = {&dim.fade, &scale};
 }
 
 // ---- Zoom -------------------------------------------------------------------------

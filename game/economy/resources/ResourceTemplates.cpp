@@ -239,14 +239,7 @@ template <class Panel> void BuildInfoDialog(SceneObject& root, bool chest) {
 } // namespace
 
 SceneObject& BuildDialogFrame(SceneObject& root, float width, float height, const char* title) {
-    SceneObject& dim = B::Child(root, "Back");
-    B::Fill(dim);
-    auto& dimImage = B::AddImage(dim, EArt::WhitePixel(), Art::Palette::Dim, Image::Type::Simple);
-    auto& backPanel = dim.AddComponent<BackPanel>();
-    auto& fade = dim.AddComponent<FadeUIAnimator>();
-    fade.m_image = &dimImage;
-    fade.m_showColor = Art::Palette::Dim;
-    fade.m_hideColor = {0, 0, 0, 0};
+    auto [backPanel, fade] = BuildDimBack(root);
     fade.m_showDuration = 0.2f;
     fade.m_hideDuration = 0.2f;
 

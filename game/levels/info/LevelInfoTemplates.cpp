@@ -96,15 +96,8 @@ void BuildLevelInfoPanel(SceneObject& root, Engine::Container&) {
     panel.m_restartButtonTextMask = "{0}";
     panel.m_noCompletionTimeString = "not solved yet";
 
-    SceneObject& dim = B::Child(root, "Back");
-    B::Fill(dim);
-    auto& dimImage = B::AddImage(dim, EArt::WhitePixel(), Art::Palette::Dim, Image::Type::Simple);
-    auto& back = dim.AddComponent<BackPanel>();
-    auto& fade = dim.AddComponent<FadeUIAnimator>();
-    fade.m_image = &dimImage;
-    fade.m_showColor = Art::Palette::Dim;
-    fade.m_hideColor = {0, 0, 0, 0};
-    panel.SetBackPanel(&back);
+    const DimBack dim = BuildDimBack(root);
+    panel.SetBackPanel(&dim.back);
 
     SceneObject& window = B::Child(root, "Window");
     auto& windowRect = B::Place(window, kCentre, kCentre, kCentre, {0, 40}, {960, 1400});
@@ -244,7 +237,7 @@ void BuildLevelInfoPanel(SceneObject& root, Engine::Container&) {
     panel.m_playButtonText = &Label(play, "Caption", "", 62, {0, 6}, {520, 120}, Art::Palette::White);
     panel.m_playButtonScaleUIAnimator = &Pop(play, 0.15f);
 
-    panel.m_childElements = {&fade, &windowScale};
+    panel.m_childElements = {&dim.fade, &windowScale};
 }
 
 } // namespace

@@ -14,6 +14,19 @@ using Engine::SceneObject;
 using Engine::Vector2;
 using Engine::UI::TextAnchor;
 
+DimBack BuildDimBack(SceneObject& root) {
+    SceneObject& dim = B::Child(root, "Back");
+    B::Fill(dim);
+    auto& dimImage =
+        B::AddImage(dim, Engine::UI::Art::WhitePixel(), Art::Palette::Dim, Engine::UI::Image::Type::Simple);
+    auto& back = dim.AddComponent<BackPanel>();
+    auto& fade = dim.AddComponent<FadeUIAnimator>();
+    fade.m_image = &dimImage;
+    fade.m_showColor = Art::Palette::Dim;
+    fade.m_hideColor = {0, 0, 0, 0};
+    return {back, fade};
+}
+
 namespace {
 
 void BuildReturnPanel(SceneObject& root, Engine::Container&) {
@@ -52,15 +65,7 @@ void BuildConfirmationPanel(SceneObject& root, Engine::Container&) {
     panel.m_useMenuOffset = false;
     panel.m_sortingOrder = 20;
 
-    SceneObject& dim = B::Child(root, "Back");
-    B::Fill(dim);
-    auto& dimImage =
-        B::AddImage(dim, Engine::UI::Art::WhitePixel(), Art::Palette::Dim, Engine::UI::Image::Type::Simple);
-    dim.AddComponent<BackPanel>();
-    auto& fade = dim.AddComponent<FadeUIAnimator>();
-    fade.m_image = &dimImage;
-    fade.m_showColor = Art::Palette::Dim;
-    fade.m_hideColor = {0, 0, 0, 0};
+    FadeUIAnimator& fade = BuildDimBack(root).fade;
     fade.m_showEasing = Engine::Tweening::Ease::OutQuad;
     fade.m_hideEasing = Engine::Tweening::Ease::InQuad;
 

@@ -3,6 +3,7 @@
 // Templates of the shared panels.
 
 #include "engine/assets/AssetStore.h"
+#include "engine/core/SceneObject.h"
 
 namespace Tolvane::Scripts::UI {
 
@@ -12,5 +13,17 @@ inline constexpr const char* kUIPanelsLabel = "UIPanels";
 // Registers the templates of the shared panels (return button, confirmation
 // dialog, circle mask) under "UIPanels".
 void RegisterSharedPanelTemplates(Engine::Assets::AssetStore& store);
+
+class BackPanel;
+class FadeUIAnimator;
+
+// The dimmed backdrop of a dialog: a full-screen "Back" child of `root` that
+// fades in to the dim colour and answers a tap (or the back key) as its panel's
+// back panel.
+struct DimBack {
+    BackPanel& back;
+    FadeUIAnimator& fade;
+};
+DimBack BuildDimBack(Engine::SceneObject& root);
 
 } // namespace Tolvane::Scripts::UI
