@@ -23,6 +23,7 @@
 #include "game/ui/settings/SettingsControls.h"
 #include "game/ui/settings/SettingsPanel.h"
 #include "tests/e2e/Fixtures.h"
+#include "tests/e2e/ScriptedGame.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,49 +36,16 @@ using namespace Tolvane::Scripts;
 
 namespace {
 
-class EconomyRun : public ::testing::Test {
+class EconomyRun : public Testing::ScriptedGame {
 protected:
     void SetUp() override {
-        Scripts::Main::GameOptions options;
-        options.sound = false;
-        options.stateMachine = true;
-        options.dataDir =
-            std::filesystem::temp_directory_path() / ("tolvane-economy-" + std::to_string(::getpid()));
-        options.fixedClockTicks = 638'000'000'000'000'000LL;
-        std::filesystem::remove_all(options.dataDir);
-        m_folder = options.dataDir;
-        runtime = std::make_unique<Scripts::Main::GameRuntime>(options);
-        runtime->Logger().SetEcho(false);
-        Levels::FillLevelsConfigWithLevel(runtime->Levels(),
-                                          Scripts::Testing::ParseFixture(Scripts::Testing::kOnePush));
-        runtime->Boot();
-        platform = std::make_unique<Engine::HeadlessPlatform>(runtime->Scene());
-        view = std::make_unique<Scripts::Main::GameView>(*runtime);
-        trace = std::make_unique<Scripts::Main::GameTrace>(*runtime, traceLines);
-        driver = std::make_unique<Scripts::Main::ScriptDriver>(*runtime, *platform, Engine::Vector2{540, 960},
-                                                               nullptr);
-        Run("until-state PlayAwaitState 20\nwait 1\n");
-    }
-    void TearDown() override {
-        driver.reset();
-        trace.reset();
-        view.reset();
-        platform.reset();
-        runtime.reset();
-        std::filesystem::remove_all(m_folder);
-    }
-    void Run(const std::string& lines) {
-        std::istringstream script(lines);
-        std::ostringstream out, err;
-        ASSERT_EQ(driver->Run(script, "test", out, err), 0) << err.str();
-    }
-    Controllers::Data::DataController& Data() {
-        return runtime->Controller<Controllers::Data::DataController>();
+        StartGame(GameRunOptions("economy"), [](Main::GameRuntime& game) {
+            Levels::FillLevelsConfigWithLevel(game.Levels(), Testing::ParseFixture(Testing::kOnePush));
+        });
     }
     Engine::FakeClock& Clock() {
         return static_cast<Engine::FakeClock&>(runtime->Scene().Service<Engine::Clock>());
     }
-    template <class T> T* Panel() { return runtime->Controller<Controllers::UIController>().GetPanel<T>(); }
     std::string SaveBytes() {
         std::ifstream in(Data().SavePath(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -93,14 +61,6 @@ protected:
     int Shown(Enums::ResourceType type) {
         return Panel<UI::Panels::ResourcePanel>()->GetInfoBlock(type)->CurrentValue();
     }
-
-    std::unique_ptr<Scripts::Main::GameRuntime> runtime;
-    std::unique_ptr<Engine::HeadlessPlatform> platform;
-    std::unique_ptr<Scripts::Main::GameView> view;
-    std::ostringstream traceLines;
-    std::unique_ptr<Scripts::Main::GameTrace> trace;
-    std::unique_ptr<Scripts::Main::ScriptDriver> driver;
-    std::filesystem::path m_folder;
 };
 
 TEST_F(EconomyRun, TheFreeEmeraldsPayAgainAfterTheirWait) {

@@ -25,6 +25,7 @@
 #include "game/presentation/environment/EnvironmentController.h"
 #include "game/ui/UIController.h"
 #include "tests/e2e/Fixtures.h"
+#include "tests/e2e/ScriptedGame.h"
 
 #include <filesystem>
 #include <fstream>
@@ -63,50 +64,40 @@ private:
 // A chapter of two copies of the one-push level paying two basic chests and a golden one, in a game
 // run from boot; the screen's pictures come from a fixed image, as a headless run's would from its
 // offscreen window.
-class LevelCompleteRun : public ::testing::Test {
+class LevelCompleteRun : public Testing::ScriptedGame {
 protected:
     void Start(ShareKind share = ShareKind::Desktop, bool pictures = true, const char* biome = "Plains") {
-        Main::GameOptions options;
-        options.sound = false;
-        options.stateMachine = true;
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("tolvane-complete-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Main::GameOptions options = GameRunOptions("complete");
+        m_folder = options.dataDir;
         std::filesystem::remove_all(m_folder);
         options.dataDir = m_folder / "data";
-        options.fixedClockTicks = 638'000'000'000'000'000LL;
-        runtime = std::make_unique<Main::GameRuntime>(options);
-        runtime->Logger().SetEcho(false);
-        std::string json = Testing::kOnePush;
-        const std::string plains = "\"biome\": \"Plains\"";
-        json.replace(json.find(plains), plains.size(), std::string("\"biome\": \"") + biome + "\"");
-        Levels::FillLevelsConfigWithLevel(runtime->Levels(), Testing::ParseFixture(json.c_str()));
-        auto& chapter = runtime->Levels().GameChaptersList[0];
-        chapter.GameLevelsList[0].ChestRewards = {{ChestType::Basic, 2}, {ChestType::Golden, 1}};
-        chapter.GameLevelsList.push_back(chapter.GameLevelsList[0]);
-        if (share == ShareKind::Cancelled) {
-            auto owned = std::make_unique<FixedShare>(Engine::ShareResult::Outcome::Cancelled);
-            fixedShare = owned.get();
-            runtime->Scene().AddService<Engine::ShareService>(std::move(owned));
-        } else {
-            std::filesystem::create_directories(m_folder);
-            // A file where the pictures folder should be: nothing can be written under it.
-            if (share == ShareKind::Unwritable) {
-                std::ofstream(m_folder / "pictures") << "a file, not a folder";
+        StartGame(options, [&](Main::GameRuntime& game) {
+            std::string json = Testing::kOnePush;
+            const std::string plains = "\"biome\": \"Plains\"";
+            json.replace(json.find(plains), plains.size(), std::string("\"biome\": \"") + biome + "\"");
+            Levels::FillLevelsConfigWithLevel(game.Levels(), Testing::ParseFixture(json.c_str()));
+            auto& chapter = game.Levels().GameChaptersList[0];
+            chapter.GameLevelsList[0].ChestRewards = {{ChestType::Basic, 2}, {ChestType::Golden, 1}};
+            chapter.GameLevelsList.push_back(chapter.GameLevelsList[0]);
+            if (share == ShareKind::Cancelled) {
+                auto owned = std::make_unique<FixedShare>(Engine::ShareResult::Outcome::Cancelled);
+                fixedShare = owned.get();
+                game.Scene().AddService<Engine::ShareService>(std::move(owned));
+            } else {
+                std::filesystem::create_directories(m_folder);
+                // A file where the pictures folder should be: nothing can be written under it.
+                if (share == ShareKind::Unwritable) {
+                    std::ofstream(m_folder / "pictures") << "a file, not a folder";
+                }
+                const std::string pictures = (m_folder / "pictures").string();
+                game.Scene().AddService<Engine::ShareService>(std::make_unique<Engine::DesktopShareService>(
+                    m_folder, game.Scene().Service<Engine::Clock>(),
+                    [pictures](const char* name) -> std::optional<std::string> {
+                        return std::string(name) == "XDG_PICTURES_DIR" ? std::optional<std::string>(pictures)
+                                                                       : std::nullopt;
+                    }));
             }
-            const std::string pictures = (m_folder / "pictures").string();
-            runtime->Scene().AddService<Engine::ShareService>(std::make_unique<Engine::DesktopShareService>(
-                m_folder, runtime->Scene().Service<Engine::Clock>(),
-                [pictures](const char* name) -> std::optional<std::string> {
-                    return std::string(name) == "XDG_PICTURES_DIR" ? std::optional<std::string>(pictures)
-                                                                   : std::nullopt;
-                }));
-        }
-        runtime->Boot();
-        platform = std::make_unique<Engine::HeadlessPlatform>(runtime->Scene());
-        // The view feeds the touch into the interface (it draws nothing here).
-        view = std::make_unique<Main::GameView>(*runtime);
-        trace = std::make_unique<Main::GameTrace>(*runtime, traceLines);
+        });
         if (pictures) {
             runtime->Scene().Service<Engine::Render::ScreenCapture>().SetSource(
                 []() -> std::optional<Engine::Render::Image> {
@@ -118,22 +109,6 @@ protected:
                     return image;
                 });
         }
-        driver =
-            std::make_unique<Main::ScriptDriver>(*runtime, *platform, Engine::Vector2{540, 960}, nullptr);
-        Run("until-state PlayAwaitState 20\nwait 1\n");
-    }
-    void TearDown() override {
-        driver.reset();
-        trace.reset();
-        view.reset();
-        platform.reset();
-        runtime.reset();
-        std::filesystem::remove_all(m_folder);
-    }
-    void Run(const std::string& lines) {
-        std::istringstream script(lines);
-        std::ostringstream out, err;
-        ASSERT_EQ(driver->Run(script, "run", out, err), 0) << err.str() << out.str();
     }
     // Plays a level from the map: waits `pause` seconds of the running timer before the one tap,
     // then stays on the complete screen for `after` seconds.
@@ -173,14 +148,7 @@ protected:
         return count;
     }
 
-    std::unique_ptr<Main::GameRuntime> runtime;
-    std::unique_ptr<Engine::HeadlessPlatform> platform;
-    std::unique_ptr<Main::GameView> view;
-    std::unique_ptr<Main::GameTrace> trace;
-    std::unique_ptr<Main::ScriptDriver> driver;
-    std::ostringstream traceLines;
     FixedShare* fixedShare = nullptr;
-    std::filesystem::path m_folder;
 };
 
 TEST_F(LevelCompleteRun, TheNextButtonLeadsToLevelTwoOnceAndTheSaveHoldsTheCompletion) {

@@ -27,6 +27,7 @@
 #include "game/presentation/camera/CameraController.h"
 #include "game/ui/UIController.h"
 #include "game/ui/panels/SharedPanels.h"
+#include "tests/e2e/ScriptedGame.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -39,41 +40,12 @@ using Enums::ProgressState;
 
 namespace {
 
-class MapRun : public ::testing::Test {
+class MapRun : public Testing::ScriptedGame {
 protected:
     void SetUp() override {
-        Main::GameOptions options;
-        options.sound = false;
-        options.stateMachine = true;
+        Main::GameOptions options = GameRunOptions("map");
         options.contentDir = TOLVANE_CONTENT_DIR;
-        options.dataDir =
-            std::filesystem::temp_directory_path() / ("tolvane-map-" + std::to_string(::getpid()));
-        options.fixedClockTicks = 638'000'000'000'000'000LL;
-        std::filesystem::remove_all(options.dataDir);
-        m_folder = options.dataDir;
-        runtime = std::make_unique<Main::GameRuntime>(options);
-        runtime->Logger().SetEcho(false);
-        runtime->LoadCatalogue();
-        runtime->Boot();
-        platform = std::make_unique<Engine::HeadlessPlatform>(runtime->Scene());
-        view = std::make_unique<Main::GameView>(*runtime);
-        trace = std::make_unique<Main::GameTrace>(*runtime, traced);
-        driver =
-            std::make_unique<Main::ScriptDriver>(*runtime, *platform, Engine::Vector2{540, 960}, nullptr);
-        Run("until-state PlayAwaitState 20\nwait 1\n");
-    }
-    void TearDown() override {
-        driver.reset();
-        trace.reset();
-        view.reset();
-        platform.reset();
-        runtime.reset();
-        std::filesystem::remove_all(m_folder);
-    }
-    void Run(const std::string& lines) {
-        std::istringstream script(lines);
-        std::ostringstream out, err;
-        ASSERT_EQ(driver->Run(script, "test", out, err), 0) << err.str();
+        StartGame(options, [](Main::GameRuntime& game) { game.LoadCatalogue(); });
     }
     // The driver's complaint about a step, empty when it went through.
     std::string Fails(const std::string& line) {
@@ -82,11 +54,7 @@ protected:
         driver->Run(script, "test", out, err);
         return err.str();
     }
-    template <class T> T* Panel() { return runtime->Controller<Controllers::UIController>().GetPanel<T>(); }
     Controllers::CameraController& Cameras() { return runtime->Controller<Controllers::CameraController>(); }
-    Controllers::Data::DataController& Data() {
-        return runtime->Controller<Controllers::Data::DataController>();
-    }
     LevelData& Level(int chapter, int level) {
         return Data()
             .GameData()
@@ -105,20 +73,12 @@ protected:
     }
     int PopUps(const std::string& words) {
         int count = 0;
-        const std::string all = traced.str();
+        const std::string all = traceLines.str();
         for (auto at = all.find(words); at != std::string::npos; at = all.find(words, at + 1)) {
             ++count;
         }
         return count;
     }
-
-    std::unique_ptr<Main::GameRuntime> runtime;
-    std::unique_ptr<Engine::HeadlessPlatform> platform;
-    std::unique_ptr<Main::GameView> view;
-    std::ostringstream traced;
-    std::unique_ptr<Main::GameTrace> trace;
-    std::unique_ptr<Main::ScriptDriver> driver;
-    std::filesystem::path m_folder;
 };
 
 TEST_F(MapRun, ANewGamePicksChapterOneLevelOneAndRidesIntoIt) {
@@ -150,7 +110,8 @@ TEST_F(MapRun, ANewGamePicksChapterOneLevelOneAndRidesIntoIt) {
     EXPECT_EQ(Panel<UI::Panels::ZoomPanel>(), nullptr);
     EXPECT_EQ(Panel<UI::Panels::CircleMaskPanel>(), nullptr);
     EXPECT_EQ(Panel<UI::Panels::CartLoadingPanel>(), nullptr);
-    EXPECT_EQ(traced.str().find(R"("to":"MainGameState")"), traced.str().rfind(R"("to":"MainGameState")"))
+    EXPECT_EQ(traceLines.str().find(R"("to":"MainGameState")"),
+              traceLines.str().rfind(R"("to":"MainGameState")"))
         << "the level was asked for once";
     // The level's own buttons answer.
     Run("click MainGamePanel/resetButton\nwait 0.5\n");
@@ -220,7 +181,8 @@ TEST_F(MapRun, TheStartRunsOnceAndTheLevelInfoCannotBeClosedDuringIt) {
     info->m_playButton->Press();
     info->HidePanel();
     Run("until-state MainGameState 15\nwait 3\n");
-    EXPECT_EQ(traced.str().find(R"("to":"MainGameState")"), traced.str().rfind(R"("to":"MainGameState")"));
+    EXPECT_EQ(traceLines.str().find(R"("to":"MainGameState")"),
+              traceLines.str().rfind(R"("to":"MainGameState")"));
     EXPECT_EQ(Panel<UI::Panels::CircleMaskPanel>(), nullptr);
 }
 
@@ -231,7 +193,7 @@ TEST_F(MapRun, LockedChaptersAndLevelsSaySoAndOpenNothing) {
     point->OpenChapterPanel();
     platform->StepFrames(3);
     EXPECT_EQ(Panel<UI::Panels::ChapterPanel>(), nullptr);
-    EXPECT_EQ(PopUps("This chapter is still locked"), 1) << traced.str();
+    EXPECT_EQ(PopUps("This chapter is still locked"), 1) << traceLines.str();
 
     Run("click MapPoint[0]\nwait 1\n");
     EXPECT_EQ(runtime->Scene().FindAll<UI::MapPoint>().at(0)->MarkerLook(), "Plains");
