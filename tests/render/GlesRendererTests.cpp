@@ -347,19 +347,10 @@ TEST_F(GlesRendererTest, AGlowingFrameIsTheSameOnAMultisampledScreen) {
     const Image single = Draw(cam, list, s);
     ASSERT_EQ(renderer->FrameStats().glowPasses, 1u);
 
-    renderer.reset();
-    platform.reset();
-    SdlPlatformOptions options;
-    options.width = kSize.x;
-    options.height = kSize.y;
-    options.hidden = true;
-    options.vsync = false;
-    options.multisamples = 4;
-    platform = std::make_unique<SdlPlatform>(options);
+    Reopen(kSize, 4);
     if (platform->Multisamples() == 0) {
         GTEST_SKIP() << "no multisampled context here";
     }
-    renderer = std::make_unique<GlesRenderer>();
     const Image multi = Draw(cam, list, s);
     ASSERT_EQ(renderer->FrameStats().glowPasses, 1u);
     // The scene is drawn with the screen's samples and resolved, so only the
@@ -443,16 +434,7 @@ TEST_F(GlesRendererTest, PrepareBuildsTheProgramsOfTheSettingsSoTheirFramesBuild
 // some software contexts report samples for the window but do not use them,
 // which this test does not rely on.)
 TEST_F(GlesRendererTest, TheGlowKeepsTheWindowsSmoothEdges) {
-    renderer.reset();
-    platform.reset();
-    SdlPlatformOptions options;
-    options.width = kSize.x;
-    options.height = kSize.y;
-    options.hidden = true;
-    options.vsync = false;
-    options.multisamples = 4;
-    platform = std::make_unique<SdlPlatform>(options);
-    renderer = std::make_unique<GlesRenderer>();
+    Reopen(kSize, 4);
     if (platform->Multisamples() == 0) {
         GTEST_SKIP() << "the GL context offers no multisampling here";
     }

@@ -133,15 +133,7 @@ float Coverage(const Engine::Render::Image& image, const std::uint8_t* sky, floa
 // reset button at the bottom right, on a tall phone and on a wide window.
 TEST_F(LevelScreenshot, TheTimePanelAndResetButtonShowAtTwoWindowSizes) {
     for (const glm::ivec2 size : {glm::ivec2{180, 320}, glm::ivec2{320, 200}}) {
-        renderer.reset();
-        platform.reset();
-        Engine::SdlPlatformOptions options;
-        options.width = size.x;
-        options.height = size.y;
-        options.hidden = true;
-        options.vsync = false;
-        platform = std::make_unique<Engine::SdlPlatform>(options);
-        renderer = std::make_unique<Engine::Render::GlesRenderer>();
+        Reopen(size);
 
         Scripts::Main::LevelPlayer player(FirstLevel(), DrawingOptions());
         player.Runtime().ShowLevelPanels();

@@ -29,15 +29,7 @@ protected:
 
     void SetUp() override {
         OffscreenTest::SetUp();
-        renderer.reset();
-        platform.reset();
-        Engine::SdlPlatformOptions options;
-        options.width = kPhone.x;
-        options.height = kPhone.y;
-        options.hidden = true;
-        options.vsync = false;
-        platform = std::make_unique<Engine::SdlPlatform>(options);
-        renderer = std::make_unique<Engine::Render::GlesRenderer>();
+        Reopen(kPhone);
 
         Scripts::Main::GameOptions game;
         game.sound = false;

@@ -44,14 +44,21 @@ void KeepGraphicsLibrariesLoaded() {
 
 void OffscreenTest::SetUp() {
     UseOffscreenDriver();
+    Reopen(kSize);
+    KeepGraphicsLibrariesLoaded();
+}
+
+void OffscreenTest::Reopen(glm::ivec2 size, int multisamples) {
+    renderer.reset();
+    platform.reset();
     SdlPlatformOptions options;
-    options.width = kSize.x;
-    options.height = kSize.y;
+    options.width = size.x;
+    options.height = size.y;
     options.hidden = true;
     options.vsync = false;
+    options.multisamples = multisamples;
     platform = std::make_unique<SdlPlatform>(options);
     renderer = std::make_unique<GlesRenderer>();
-    KeepGraphicsLibrariesLoaded();
 }
 
 void OffscreenTest::TearDown() {
