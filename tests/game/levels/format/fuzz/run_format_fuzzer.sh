@@ -18,17 +18,21 @@ if [ -z "$clangxx" ] || ! command -v "$clangxx" >/dev/null 2>&1; then
   exit 77
 fi
 
+# Both fuzzers build together in one folder beside the work folders (their
+# tests take turns on it), so the readers compile once.
 mkdir -p "$work_dir"
-cmake -S "$here/project" -B "$work_dir/build" -G Ninja \
+build_dir="$(dirname "$work_dir")/build"
+cmake -S "$here/project" -B "$build_dir" -G Ninja \
   -DCMAKE_CXX_COMPILER="$clangxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTOLVANE_SOURCE_ROOT="$source_root" >"$work_dir/configure.log"
-cmake --build "$work_dir/build" --target "$fuzzer" -j 4 >"$work_dir/build.log" || { cat "$work_dir/build.log"; exit 1; }
+cmake --build "$build_dir" --target level_reader_fuzzer catalogue_reader_fuzzer -j 4 >"$work_dir/build.log" ||
+  { cat "$work_dir/build.log"; exit 1; }
 
 # libFuzzer reports a finding with exit code 77 by default, which ctest would
 # take for "skipped"; findings and timeouts must fail the test.
 # The corpus grows in the work folder across runs; the seeds stay read-only.
 mkdir -p "$work_dir/corpus" "$work_dir/artifacts"
-"$work_dir/build/$fuzzer" \
+"$build_dir/$fuzzer" \
   -max_total_time="$seconds" -timeout=10 -error_exitcode=1 -timeout_exitcode=1 -rss_limit_mb=2048 -print_final_stats=1 \
   -max_len=65536 -dict="$here/level.dict" -artifact_prefix="$work_dir/artifacts/" \
   "$work_dir/corpus" "$seeds"
