@@ -41,7 +41,7 @@ using namespace Scripts::Levels;
 
 namespace {
 
-struct PieceSpec {
+struct PieceRule {
     std::string Kind;
     int Min = 1;
     int Max = 1;
@@ -52,7 +52,7 @@ struct PieceSpec {
 
 // A chest's planned journey: the search lays a chain of moves from a start cell and places the
 // mechanisms each move needs, then the chest's target where the chain ends.
-struct WalkSpec {
+struct WalkRule {
     std::string Chest = "ChestObject";
     int Floor = 0;
     int Min = 2;
@@ -61,13 +61,13 @@ struct WalkSpec {
 };
 
 struct Recipe {
-    std::vector<WalkSpec> Walks;
+    std::vector<WalkRule> Walks;
     std::string Name;
     std::string Biome;
     std::vector<std::string> Shape;
     std::vector<std::string> Lower;
     std::string Ground, Base, LowerGround, Wall, Crate;
-    std::vector<PieceSpec> Pieces;
+    std::vector<PieceRule> Pieces;
     int MinTaps = 2;
     int MaxTaps = 8;
     double MaxRandom = 0.06;
@@ -125,8 +125,8 @@ private:
     bool Covered(int layer, int row, int column) const { return layer == 2 && HasCell(0, row, column); }
     int Random(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
 
-    bool Place(Candidate& candidate, const PieceSpec& spec, int group);
-    bool Walk(Candidate& candidate, const WalkSpec& spec, int& group);
+    bool Place(Candidate& candidate, const PieceRule& rule, int group);
+    bool Walk(Candidate& candidate, const WalkRule& rule, int& group);
     bool Reserved(int layer, int row, int column) const {
         for (const auto& cell : m_reserved) {
             if (cell[0] == layer && cell[1] == row && cell[2] == column) {
@@ -185,8 +185,8 @@ bool Generator::Free(const Candidate& candidate, int layer, int row, int column,
     return true;
 }
 
-bool Generator::Place(Candidate& candidate, const PieceSpec& spec, int group) {
-    const int layer = spec.Floor;
+bool Generator::Place(Candidate& candidate, const PieceRule& rule, int group) {
+    const int layer = rule.Floor;
     for (int attempt = 0; attempt < 60; ++attempt) {
         const int row = Random(0, m_size - 1);
         const int column = Random(0, m_size - 1);
@@ -194,10 +194,10 @@ bool Generator::Place(Candidate& candidate, const PieceSpec& spec, int group) {
         if (!Free(candidate, layer, row, column)) {
             continue;
         }
-        if (spec.Kind != "Crate" && spec.Kind != "Wall" && Covered(layer, row, column)) {
+        if (rule.Kind != "Crate" && rule.Kind != "Wall" && Covered(layer, row, column)) {
             continue;
         }
-        if (spec.Kind == "DoublePiston") {
+        if (rule.Kind == "DoublePiston") {
             int r = row;
             int c = column;
             Step((side + 2) & 3, r, c);
@@ -208,8 +208,8 @@ bool Generator::Place(Candidate& candidate, const PieceSpec& spec, int group) {
             candidate.Pieces.push_back({"DoublePistonBackObject", layer, r, c, side, false, group});
             return true;
         }
-        if (spec.Kind == "Belt") {
-            const int length = Random(spec.LengthMin, spec.LengthMax);
+        if (rule.Kind == "Belt") {
+            const int length = Random(rule.LengthMin, rule.LengthMax);
             std::vector<Piece> chain;
             int r = row;
             int c = column;
@@ -236,12 +236,12 @@ bool Generator::Place(Candidate& candidate, const PieceSpec& spec, int group) {
             candidate.Pieces.insert(candidate.Pieces.end(), chain.begin(), chain.end());
             return true;
         }
-        if (spec.Kind == "HoleObject") {
+        if (rule.Kind == "HoleObject") {
             if (layer != 0 || !HasCell(2, row, column)) {
                 continue;
             }
         }
-        if (spec.Kind == "ElevatorObject") {
+        if (rule.Kind == "ElevatorObject") {
             int r = row;
             int c = column;
             Step(side, r, c);
@@ -249,14 +249,14 @@ bool Generator::Place(Candidate& candidate, const PieceSpec& spec, int group) {
                 continue;
             }
         }
-        candidate.Pieces.push_back({spec.Kind, layer, row, column, side, Random(0, 1) == 1, group});
+        candidate.Pieces.push_back({rule.Kind, layer, row, column, side, Random(0, 1) == 1, group});
         return true;
     }
     return false;
 }
 
-bool Generator::Walk(Candidate& candidate, const WalkSpec& spec, int& group) {
-    int layer = spec.Floor;
+bool Generator::Walk(Candidate& candidate, const WalkRule& rule, int& group) {
+    int layer = rule.Floor;
     int row = 0;
     int column = 0;
     bool found = false;
@@ -268,9 +268,9 @@ bool Generator::Walk(Candidate& candidate, const WalkSpec& spec, int& group) {
     if (!found) {
         return false;
     }
-    candidate.Pieces.push_back({spec.Chest, layer, row, column, 0, false, group++});
+    candidate.Pieces.push_back({rule.Chest, layer, row, column, 0, false, group++});
     m_reserved.push_back({layer, row, column});
-    const int steps = Random(spec.Min, spec.Max);
+    const int steps = Random(rule.Min, rule.Max);
     auto ahead = [](int side, int n, int r, int c) {
         StepPosition(SideFromIndex(side), n, r, c);
         return std::array<int, 2>{r, c};
@@ -299,7 +299,7 @@ bool Generator::Walk(Candidate& candidate, const WalkSpec& spec, int& group) {
         onBelt = false;
         for (int attempt = 0; attempt < 80 && !moved; ++attempt) {
             const std::string& mover =
-                spec.Movers[static_cast<std::size_t>(Random(0, static_cast<int>(spec.Movers.size()) - 1))];
+                rule.Movers[static_cast<std::size_t>(Random(0, static_cast<int>(rule.Movers.size()) - 1))];
             const int d = Random(0, 3);
             const auto back = ahead((d + 2) & 3, 1, row, column);
             const auto next = ahead(d, 1, row, column);
@@ -415,7 +415,7 @@ bool Generator::Walk(Candidate& candidate, const WalkSpec& spec, int& group) {
         }
         if (!moved) {
             // A journey cut short still makes a level when it is long enough.
-            if (step < spec.Min) {
+            if (step < rule.Min) {
                 return false;
             }
             break;
@@ -432,16 +432,16 @@ std::optional<Candidate> Generator::RandomCandidate() {
     Candidate candidate;
     int group = 0;
     m_reserved.clear();
-    for (const WalkSpec& walk : m_recipe.Walks) {
+    for (const WalkRule& walk : m_recipe.Walks) {
         if (!Walk(candidate, walk, group)) {
             ++m_rejects[6];
             return std::nullopt;
         }
     }
-    for (const PieceSpec& spec : m_recipe.Pieces) {
-        const int count = Random(spec.Min, spec.Max);
+    for (const PieceRule& rule : m_recipe.Pieces) {
+        const int count = Random(rule.Min, rule.Max);
         for (int i = 0; i < count; ++i) {
-            if (!Place(candidate, spec, group++)) {
+            if (!Place(candidate, rule, group++)) {
                 return std::nullopt;
             }
         }
@@ -839,7 +839,7 @@ Recipe ReadRecipe(const std::string& file) {
     recipe.Wall = json.value("wall", recipe.Base);
     recipe.Crate = json.value("crate", recipe.Ground);
     for (const auto& entry : json.value("walks", nlohmann::json::array())) {
-        WalkSpec walk;
+        WalkRule walk;
         walk.Chest = entry.value("chest", std::string("ChestObject"));
         walk.Floor = entry.value("floor", std::string("top")) == "lower" ? 2 : 0;
         auto steps = entry.value("steps", std::vector<int>{2, 4});
@@ -849,16 +849,16 @@ Recipe ReadRecipe(const std::string& file) {
         recipe.Walks.push_back(walk);
     }
     for (const auto& entry : json.value("pieces", nlohmann::json::array())) {
-        PieceSpec spec;
-        spec.Kind = entry.at("kind");
+        PieceRule rule;
+        rule.Kind = entry.at("kind");
         auto count = entry.value("count", std::vector<int>{1, 1});
-        spec.Min = count.at(0);
-        spec.Max = count.at(1);
-        spec.Floor = entry.value("floor", std::string("top")) == "lower" ? 2 : 0;
+        rule.Min = count.at(0);
+        rule.Max = count.at(1);
+        rule.Floor = entry.value("floor", std::string("top")) == "lower" ? 2 : 0;
         auto length = entry.value("length", std::vector<int>{2, 3});
-        spec.LengthMin = length.at(0);
-        spec.LengthMax = length.at(1);
-        recipe.Pieces.push_back(spec);
+        rule.LengthMin = length.at(0);
+        rule.LengthMax = length.at(1);
+        recipe.Pieces.push_back(rule);
     }
     auto taps = json.value("taps", std::vector<int>{2, 8});
     recipe.MinTaps = taps.at(0);
