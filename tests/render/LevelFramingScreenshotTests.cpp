@@ -32,27 +32,12 @@ constexpr glm::ivec2 kShapes[] = {{540, 960}, {450, 1000}, {1280, 720}};
 // Edge columns and rows the level must leave free.
 constexpr int kEdge = 4;
 
-class LevelFraming : public ::testing::Test {
+class LevelFraming : public OffscreenTest {
 protected:
     void SetUp() override {
-        UseOffscreenDriver();
-        Engine::SdlPlatformOptions options;
-        options.width = kWindow.x;
-        options.height = kWindow.y;
-        options.hidden = true;
-        options.vsync = false;
-        options.highDpi = false;
-        platform = std::make_unique<Engine::SdlPlatform>(options);
-        renderer = std::make_unique<Engine::Render::GlesRenderer>();
-        KeepGraphicsLibrariesLoaded();
+        OffscreenTest::SetUp();
+        Reopen(kWindow, 0, false);
     }
-    void TearDown() override {
-        renderer.reset();
-        platform.reset();
-    }
-
-    std::unique_ptr<Engine::SdlPlatform> platform;
-    std::unique_ptr<Engine::Render::GlesRenderer> renderer;
 };
 
 struct FrameCheck {

@@ -109,27 +109,12 @@ float Distance(glm::vec3 a, glm::vec3 b) {
     return std::max(d.x, std::max(d.y, d.z));
 }
 
-class MechanismSheet : public ::testing::Test {
+class MechanismSheet : public OffscreenTest {
 protected:
     void SetUp() override {
-        UseOffscreenDriver();
-        Engine::SdlPlatformOptions options;
-        options.width = kPhone.x;
-        options.height = kPhone.y;
-        options.hidden = true;
-        options.vsync = false;
-        options.highDpi = false;
-        platform = std::make_unique<Engine::SdlPlatform>(options);
-        renderer = std::make_unique<Engine::Render::GlesRenderer>();
-        KeepGraphicsLibrariesLoaded();
+        OffscreenTest::SetUp();
+        Reopen(kPhone, 0, false);
     }
-    void TearDown() override {
-        renderer.reset();
-        platform.reset();
-    }
-
-    std::unique_ptr<Engine::SdlPlatform> platform;
-    std::unique_ptr<Engine::Render::GlesRenderer> renderer;
 };
 
 } // namespace

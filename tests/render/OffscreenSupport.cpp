@@ -48,7 +48,7 @@ void OffscreenTest::SetUp() {
     KeepGraphicsLibrariesLoaded();
 }
 
-void OffscreenTest::Reopen(glm::ivec2 size, int multisamples) {
+void OffscreenTest::Reopen(glm::ivec2 size, int multisamples, bool highDpi) {
     renderer.reset();
     platform.reset();
     SdlPlatformOptions options;
@@ -57,6 +57,7 @@ void OffscreenTest::Reopen(glm::ivec2 size, int multisamples) {
     options.hidden = true;
     options.vsync = false;
     options.multisamples = multisamples;
+    options.highDpi = highDpi;
     platform = std::make_unique<SdlPlatform>(options);
     renderer = std::make_unique<GlesRenderer>();
 }

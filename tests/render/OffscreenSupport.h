@@ -27,8 +27,9 @@ protected:
     void TearDown() override;
 
     // Closes the window and opens a hidden one of `size` (with `multisamples`
-    // samples a pixel when above 0), with a fresh renderer on it.
-    void Reopen(glm::ivec2 size, int multisamples = 0);
+    // samples a pixel when above 0; `highDpi` off keeps pixels equal to
+    // points), with a fresh renderer on it.
+    void Reopen(glm::ivec2 size, int multisamples = 0, bool highDpi = true);
 
     // Renders one frame of one camera and returns the screen.
     Image Draw(const Camera& camera, const DrawList& list, const RenderSettings& settings = {});
