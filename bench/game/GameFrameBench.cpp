@@ -186,4 +186,50 @@ void BM_GlowCostOfTheSameList(benchmark::State& state) {
 }
 BENCHMARK(BM_GlowCostOfTheSameList)->ArgName("samples")->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 
+// The game's frame against the bare replay of that very frame, paired so the
+// machine's load falls on both alike: each iteration times one whole game
+// frame (logic, scene walk, 3D and UI draw, to the finished picture), then
+// the bare draw of the lists that frame produced. The counters are the
+// medians of each and their ratio.
+void BM_GameFrameOverItsBareReplay(benchmark::State& state) {
+    Fixture f(true);
+    auto& ui = f.player->Runtime().Scene().Service<Engine::UI::UISystem>();
+    Engine::UI::Gles::UIRenderer uiRenderer;
+    using Clock = std::chrono::steady_clock;
+    auto micros = [](Clock::time_point from) {
+        return std::chrono::duration<double, std::micro>(Clock::now() - from).count();
+    };
+    std::vector<double> game, bare;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        f.Step();
+        f.view->Render(*f.renderer);
+        f.renderer->CaptureScreen();
+        game.push_back(micros(start));
+
+        state.PauseTiming();
+        const Engine::Render::DrawList list = f.view->LastDrawList();
+        const auto settings = f.view->Settings();
+        const Engine::Render::Camera camera = f.view->MainCamera();
+        const auto uiList = ui.BuildDrawList();
+        state.ResumeTiming();
+        const auto replay = Clock::now();
+        f.renderer->BeginFrame(f.window->DrawableSize());
+        f.renderer->Render(camera, list, settings);
+        uiRenderer.Render(uiList, f.window->DrawableSize());
+        f.renderer->EndFrame();
+        f.renderer->CaptureScreen();
+        bare.push_back(micros(replay));
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double gameMedian = median(game), bareMedian = median(bare);
+    state.counters["game_us"] = gameMedian;
+    state.counters["bare_us"] = bareMedian;
+    state.counters["ratio"] = gameMedian / bareMedian;
+}
+BENCHMARK(BM_GameFrameOverItsBareReplay)->Unit(benchmark::kMicrosecond);
+
 } // namespace

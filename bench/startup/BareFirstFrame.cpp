@@ -1,9 +1,10 @@
-// The floor of the game's start-up: a bare program that opens the same
-// window, makes the same GL ES context and draws a first frame of the same
-// kind with the same shaders (lit, shadowed, glowing cubes of the largest
-// level's size under the same sun, then a UI layer of panels and text-sized
-// quads), presents it and exits. No game, no content, no sound: what is left
-// is what any program drawing that frame would pay.
+// The floor of the game's start-up and memory: a bare program that opens the
+// same window (4 samples, as the game asks; another count as its argument),
+// makes the same GL ES context and draws a first frame of the same kind with
+// the same shaders (lit, shadowed, glowing cubes of the largest level's size
+// under the same sun, then a UI layer of panels and text-sized quads),
+// presents it and exits. No game, no content, no sound: what is left is what
+// any program drawing that frame would pay.
 
 #include "engine/platform_sdl/SdlPlatform.h"
 #include "engine/render/DrawList.h"
@@ -73,10 +74,11 @@ void Quad(UI::UIDrawList& list, float x, float y, float w, float h, Render::Rgba
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     SdlPlatformOptions options;
     options.vsync = false;
+    options.multisamples = argc > 1 ? std::atoi(argv[1]) : 4;
     SdlPlatform window(options);
     Render::GlesRenderer renderer;
     UI::Gles::UIRenderer uiRenderer;

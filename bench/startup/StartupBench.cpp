@@ -9,7 +9,13 @@
 // Cold: a fresh sound cache folder every start. Warm: the folder the
 // previous start filled. "ratio" (in the game's rows) is the game's time over
 // the bare program's, measured in the same run.
+//
+// Peak memory: the largest resident size (the kernel's count, from wait4) of
+// the game playing the largest level for a while, in its window and
+// headless, cold and warm, over the bare program's; "bareMB" is the floor
+// with the game's 4 samples, "bare1MB" with a single-sampled window.
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +23,7 @@
 #include <filesystem>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -27,7 +34,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-double Run(const std::vector<std::string>& command) {
+struct Outcome {
+    double seconds = -1.0; // negative: the program failed
+    double peakMegabytes = 0.0;
+};
+
+Outcome Spawn(const std::vector<std::string>& command) {
     std::vector<char*> argv;
     for (const std::string& arg : command) {
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -43,13 +55,20 @@ double Run(const std::vector<std::string>& command) {
         std::abort();
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
     const auto end = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return -1.0;
+    Outcome outcome;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        outcome.seconds = std::chrono::duration<double>(end - start).count();
+        outcome.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
     }
-    return std::chrono::duration<double>(end - start).count();
+    return outcome;
+}
+
+double Run(const std::vector<std::string>& command) {
+    return Spawn(command).seconds;
 }
 
 const bool kEnvironment = [] {
@@ -122,5 +141,60 @@ BENCHMARK(BM_GameFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(10);
+
+// Arguments: window (1) or headless (0); warm sound cache (1) or cold (0).
+// The window plays 10 s of real time, headless 60 s of game time.
+void BM_PeakMemory(benchmark::State& state) {
+    const bool window = state.range(0) != 0;
+    const bool warm = state.range(1) != 0;
+    const fs::path scratch = fs::temp_directory_path() / ("tolvane-memory-" + std::to_string(::getpid()));
+    fs::remove_all(scratch);
+    const fs::path cache = scratch / "cache";
+    std::vector<std::string> game{
+        TOLVANE_GAME,  "--level",     "2:9", "--data-dir", (scratch / "save").string(),
+        "--cache-dir", cache.string()};
+    if (window) {
+        game.insert(game.end(), {"--seconds", "10"});
+    } else {
+        game.insert(game.end(), {"--headless", "--seconds", "60"});
+    }
+    if (warm && Spawn(game).seconds < 0.0) {
+        state.SkipWithError("the game failed");
+        return;
+    }
+    double peak = 0.0;
+    double bare = 0.0;
+    double bareSingle = 0.0;
+    for (auto _ : state) {
+        if (!warm) {
+            fs::remove_all(cache);
+        }
+        const Outcome played = Spawn(game);
+        const Outcome floor = Spawn({TOLVANE_BARE_FIRST_FRAME});
+        const Outcome floorSingle = Spawn({TOLVANE_BARE_FIRST_FRAME, "0"});
+        if (played.seconds < 0.0 || floor.seconds < 0.0 || floorSingle.seconds < 0.0) {
+            state.SkipWithError("a program failed");
+            break;
+        }
+        state.SetIterationTime(played.seconds);
+        peak = std::max(peak, played.peakMegabytes);
+        bare = std::max(bare, floor.peakMegabytes);
+        bareSingle = std::max(bareSingle, floorSingle.peakMegabytes);
+    }
+    fs::remove_all(scratch);
+    state.counters["peakMB"] = peak;
+    state.counters["bareMB"] = bare;
+    state.counters["bare1MB"] = bareSingle;
+    state.counters["ratio"] = bare > 0.0 ? peak / bare : 0.0;
+}
+BENCHMARK(BM_PeakMemory)
+    ->ArgNames({"window", "warm"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
 
 } // namespace

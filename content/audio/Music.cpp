@@ -15,6 +15,7 @@
 #include "engine/audio/synth/Oscillators.h"
 #include "engine/audio/synth/Reverb.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -130,13 +131,14 @@ private:
     std::map<int, Buffer> m_notes;
 };
 
-// A warm pad note: two slightly detuned saws (one per side) through a double
-// low-pass, swelling in and fading out.
-std::pair<Buffer, Buffer> PadNote(int midi, float hold) {
+// A warm pad note mixed straight into the loop at `offset`: two slightly
+// detuned saws (one per side) through a double low-pass, swelling in and
+// fading out. Each note is made where it sounds instead of once per pitch:
+// held notes are long, and keeping one of each pitch would take more memory
+// than the loop itself while the music is made.
+void MixPadNote(S::Stereo& target, int midi, float hold, std::size_t offset, float gain) {
     const S::Adsr env{0.6f, 0.8f, 0.8f, 1.2f};
-    const float length = env.Length(hold);
-    Buffer left = S::Silence(length);
-    Buffer right = S::Silence(length);
+    const std::size_t frames = S::FramesOf(env.Length(hold));
     const float hz = S::NoteHz(static_cast<float>(midi));
     S::Oscillator a(0.1f);
     S::Oscillator b(0.6f);
@@ -145,14 +147,14 @@ std::pair<Buffer, Buffer> PadNote(int midi, float hold) {
     S::OnePole lb(650.0f);
     S::OnePole la2(900.0f);
     S::OnePole lb2(900.0f);
-    for (std::size_t i = 0; i < left.size(); ++i) {
+    const std::size_t end = std::min(frames, target.left.size() - std::min(offset, target.left.size()));
+    for (std::size_t i = 0; i < end; ++i) {
         const float t = static_cast<float>(i) / S::kRate;
-        const float e = env.At(t, hold);
+        const float e = env.At(t, hold) * gain;
         const float sub = 0.3f * c.Triangle(hz * 2.0f);
-        left[i] = la2.LowPass(la.LowPass(a.Saw(hz * 0.9965f) + sub)) * e;
-        right[i] = lb2.LowPass(lb.LowPass(b.Saw(hz * 1.0035f) + sub)) * e;
+        target.left[offset + i] += la2.LowPass(la.LowPass(a.Saw(hz * 0.9965f) + sub)) * e;
+        target.right[offset + i] += lb2.LowPass(lb.LowPass(b.Saw(hz * 1.0035f) + sub)) * e;
     }
-    return {std::move(left), std::move(right)};
 }
 
 // Runs a biquad over one period of a loop as if it had been playing forever.
@@ -184,7 +186,6 @@ Take MakeMusicLoop() {
     NoteCache bass;
     NoteCache marimba;
     NoteCache kalimba;
-    std::map<int, std::pair<Buffer, Buffer>> pads;
 
     auto bassNote = [&](int midi) -> const Buffer& {
         return bass.Get(midi, [midi] {
@@ -207,13 +208,6 @@ Take MakeMusicLoop() {
             return k;
         });
     };
-    auto padNote = [&](int midi) -> const std::pair<Buffer, Buffer>& {
-        auto it = pads.find(midi);
-        if (it == pads.end()) {
-            it = pads.emplace(midi, PadNote(midi, barSeconds)).first;
-        }
-        return it->second;
-    };
 
     // Percussion hits are made once and reused.
     Buffer kick = S::Chirp(85.0f, 45.0f, 0.3f, 0.11f, 0.1f);
@@ -234,9 +228,7 @@ Take MakeMusicLoop() {
 
         // Pad: the chord held for the bar.
         for (int tone : chord.tones) {
-            const auto& [left, right] = padNote(tone);
-            S::MixInto(music.left, left, At(bar, 0.0f), 0.035f);
-            S::MixInto(music.right, right, At(bar, 0.0f), 0.035f);
+            MixPadNote(music, tone, barSeconds, At(bar, 0.0f), 0.035f);
         }
 
         // Arpeggio in eighths over the chord an octave up, gently swaying across the field.

@@ -219,8 +219,12 @@ SoundBank SoundBank::Prepare(const std::vector<std::string>& names, const SoundB
             }
             Engine::Audio::ClipContent content = ToContent(make());
             ++counters->made;
-            if (cache) {
-                cache->Store(name, key, content);
+            if (cache && cache->Store(name, key, content)) {
+                // Played from the entry just written, as a later run would:
+                // mapped, so the take leaves the heap.
+                if (auto reloaded = cache->Load(name, key); reloaded.content) {
+                    return std::move(*reloaded.content);
+                }
             }
             return content;
         };

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/ClipStream.h"
+#include "engine/audio/MappedSamples.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,13 @@ void CheckShape(const std::string& name, int channels, int sampleRate, std::size
 }
 
 } // namespace
+
+std::span<const std::int16_t> ClipContent::Samples() const {
+    if (mapped) {
+        return mapped->Samples();
+    }
+    return samples;
+}
 
 std::int16_t FloatToPcm16(float sample) {
     if (!(sample == sample)) {
@@ -93,11 +101,14 @@ void AudioClip::Adopt(ClipContent content) const {
         content.channels = content.stream->Channels();
         content.sampleRate = content.stream->SampleRate();
         content.samples.clear();
+        content.mapped.reset();
+    } else if (content.mapped) {
+        content.samples.clear();
     }
-    CheckShape(m_name, content.channels, content.sampleRate, content.samples.size());
-    const std::size_t frames = content.stream
-                                   ? static_cast<std::size_t>(content.stream->Frames())
-                                   : content.samples.size() / static_cast<std::size_t>(content.channels);
+    const std::size_t count = content.Samples().size();
+    CheckShape(m_name, content.channels, content.sampleRate, count);
+    const std::size_t frames = content.stream ? static_cast<std::size_t>(content.stream->Frames())
+                                              : count / static_cast<std::size_t>(content.channels);
     if (m_state.load(std::memory_order_relaxed) != kReady && m_shapeKnown &&
         (frames != m_frames || content.channels != m_channels || content.sampleRate != m_sampleRate)) {
         throw std::logic_error("AudioClip " + m_name + ": made in another shape than announced");
@@ -106,6 +117,8 @@ void AudioClip::Adopt(ClipContent content) const {
     m_sampleRate = content.sampleRate;
     m_frames = frames;
     m_samples = std::move(content.samples);
+    m_mapped = std::move(content.mapped);
+    m_view = m_mapped ? m_mapped->Samples() : std::span<const std::int16_t>(m_samples);
     m_stream = std::move(content.stream);
 }
 
@@ -113,7 +126,7 @@ std::size_t AudioClip::SampleBytes() const {
     if (!IsReady()) {
         return 0;
     }
-    return m_samples.size() * sizeof(std::int16_t) + (m_stream ? m_stream->RingBytes() : 0);
+    return m_view.size() * sizeof(std::int16_t) + (m_stream ? m_stream->RingBytes() : 0);
 }
 
 bool AudioClip::Produce() const {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,14 +30,20 @@ inline float Pcm16ToFloat(std::int16_t sample) {
 }
 
 class ClipStream;
+class MappedSamples;
 
-// What a clip holds once it is made: interleaved 16-bit samples, or a stream
-// of them from a file (then `samples` stays empty and the stream gives the shape).
+// What a clip holds once it is made: interleaved 16-bit samples in memory, or
+// mapped from a file (then `samples` stays empty), or a stream of them from a
+// file (then `samples` stays empty and the stream gives the shape).
 struct ClipContent {
     int channels = 1;
     int sampleRate = kSampleRate;
     std::vector<std::int16_t> samples;
+    std::shared_ptr<const MappedSamples> mapped;
     std::shared_ptr<ClipStream> stream;
+
+    // The interleaved samples, wherever they are held (empty for a stream).
+    std::span<const std::int16_t> Samples() const;
 };
 
 // A block of 16-bit PCM, mono or stereo, interleaved. Clips are immutable once
@@ -84,9 +91,10 @@ public:
     }
     // Nominal length in seconds at pitch 1.
     float Length() const { return static_cast<float>(Frames()) / static_cast<float>(SampleRate()); }
-    const std::vector<std::int16_t>& Samples() const {
+    // The interleaved samples, held in memory or mapped from a file (empty for a streamed clip).
+    std::span<const std::int16_t> Samples() const {
         Wait();
-        return m_samples;
+        return m_view;
     }
     // Sample of one channel as a float; a mono clip answers the same value for either channel.
     float At(std::size_t frame, int channel) const {
@@ -94,7 +102,7 @@ public:
         const std::size_t index = frame * static_cast<std::size_t>(m_channels) +
                                   static_cast<std::size_t>(channel < m_channels ? channel : 0);
         // A streamed clip holds no samples here.
-        return index < m_samples.size() ? Pcm16ToFloat(m_samples[index]) : 0.0f;
+        return index < m_view.size() ? Pcm16ToFloat(m_view[index]) : 0.0f;
     }
     // A streamed clip's stream (its Samples are empty; voices read the
     // stream); null for a clip held in memory.
@@ -104,7 +112,7 @@ public:
     }
     // Largest absolute sample value (0 for a streamed clip, whose samples are not in memory).
     float Peak() const;
-    // Bytes of sample memory the clip holds (0 until it is made).
+    // Bytes of sample memory the clip holds, in the heap or mapped (0 until it is made).
     std::size_t SampleBytes() const;
 
     // True once the samples are made (never waits).
@@ -137,6 +145,8 @@ private:
     mutable std::size_t m_frames = 0;
     bool m_shapeKnown = true;
     mutable std::vector<std::int16_t> m_samples;
+    mutable std::shared_ptr<const MappedSamples> m_mapped;
+    mutable std::span<const std::int16_t> m_view; // m_samples or m_mapped's
     mutable std::shared_ptr<ClipStream> m_stream;
     mutable std::atomic<int> m_state{kReady};
     mutable Producer m_producer;

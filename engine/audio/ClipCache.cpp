@@ -1,6 +1,7 @@
 #include "engine/audio/ClipCache.h"
 
 #include "engine/audio/LittleEndian.h"
+#include "engine/audio/MappedSamples.h"
 
 #include <algorithm>
 #include <atomic>
@@ -50,7 +51,7 @@ ClipCacheProblem ReadHeader(const unsigned char* header, std::uint64_t key, bool
     return ClipCacheProblem::None;
 }
 
-std::vector<unsigned char> SampleBytes(const std::vector<std::int16_t>& samples) {
+std::vector<unsigned char> SampleBytes(std::span<const std::int16_t> samples) {
     std::vector<unsigned char> bytes(samples.size() * 2);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const auto v = static_cast<std::uint16_t>(samples[i]);
@@ -58,6 +59,91 @@ std::vector<unsigned char> SampleBytes(const std::vector<std::int16_t>& samples)
         bytes[i * 2 + 1] = static_cast<unsigned char>(v >> 8);
     }
     return bytes;
+}
+
+// Reads exactly `size` bytes at `offset`; the count read otherwise.
+std::size_t ReadAt(int fd, unsigned char* data, std::size_t size, std::uint64_t offset) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, data + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+// An open entry whose every part checked out, or why it did not.
+struct CheckedEntry {
+    int fd = -1;
+    ClipHeader fields;
+    ClipCacheProblem problem = ClipCacheProblem::Missing;
+};
+
+// Opens an entry and checks it whole: header, key, shape, length and the
+// checksum of its samples, read piece by piece so that checking a large entry
+// costs no more memory than a small one. On success the caller owns `fd`.
+CheckedEntry OpenChecked(const std::filesystem::path& path, std::uint64_t key, bool needFrames) {
+    CheckedEntry entry;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        // No file there, or no folder (a file in the folder's place).
+        entry.problem =
+            errno == ENOENT || errno == ENOTDIR ? ClipCacheProblem::Missing : ClipCacheProblem::Unreadable;
+        return entry;
+    }
+    auto fail = [&](ClipCacheProblem problem) {
+        ::close(fd);
+        entry.problem = problem;
+        return entry;
+    };
+    unsigned char header[kHeaderBytes];
+    if (ReadAt(fd, header, kHeaderBytes, 0) != kHeaderBytes) {
+        return fail(ClipCacheProblem::Truncated);
+    }
+    if (const ClipCacheProblem problem = ReadHeader(header, key, needFrames, entry.fields);
+        problem != ClipCacheProblem::None) {
+        return fail(problem);
+    }
+    const std::uint64_t bytes = entry.fields.frames * entry.fields.channels * 2;
+    std::vector<unsigned char> piece(std::size_t{1} << 16);
+    std::uint64_t hash = ClipCache::Hash(nullptr, 0);
+    for (std::uint64_t done = 0; done < bytes;) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), bytes - done));
+        if (ReadAt(fd, piece.data(), want, kHeaderBytes + done) != want) {
+            return fail(ClipCacheProblem::Truncated);
+        }
+        hash = ClipCache::Hash(piece.data(), want, hash);
+        done += want;
+    }
+    unsigned char extra = 0;
+    if (ReadAt(fd, &extra, 1, kHeaderBytes + bytes) != 0) {
+        return fail(ClipCacheProblem::Oversized);
+    }
+    if (hash != entry.fields.checksum) {
+        return fail(ClipCacheProblem::BadChecksum);
+    }
+    entry.fd = fd;
+    entry.problem = ClipCacheProblem::None;
+    return entry;
+}
+
+// The checked entry's samples read into memory.
+bool ReadSamples(int fd, std::size_t count, std::vector<std::int16_t>& samples) {
+    std::vector<unsigned char> bytes(count * 2);
+    if (ReadAt(fd, bytes.data(), bytes.size(), kHeaderBytes) != bytes.size()) {
+        return false;
+    }
+    samples.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        samples[i] = static_cast<std::int16_t>(
+            static_cast<std::uint16_t>(bytes[i * 2] | (static_cast<unsigned>(bytes[i * 2 + 1]) << 8)));
+    }
+    return true;
 }
 
 } // namespace
@@ -101,50 +187,23 @@ std::filesystem::path ClipCache::PathOf(std::string_view name) const {
 
 ClipCache::Loaded ClipCache::Load(std::string_view name, std::uint64_t key) const {
     Loaded result;
-    std::error_code error;
-    const std::filesystem::path path = PathOf(name);
-    if (!std::filesystem::exists(path, error)) {
-        result.problem = ClipCacheProblem::Missing;
+    CheckedEntry entry = OpenChecked(PathOf(name), key, false);
+    if (entry.problem != ClipCacheProblem::None) {
+        result.problem = entry.problem;
         return result;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const auto& fields = entry.fields;
+    const std::size_t count = static_cast<std::size_t>(fields.frames) * fields.channels;
+    ClipContent content;
+    content.channels = static_cast<int>(fields.channels);
+    content.sampleRate = static_cast<int>(fields.sampleRate);
+    // Mapped where the host can: the samples stay in the file until played.
+    content.mapped = MappedSamples::Map(entry.fd, kHeaderBytes, count);
+    const bool read = content.mapped != nullptr || ReadSamples(entry.fd, count, content.samples);
+    ::close(entry.fd);
+    if (!read) {
         result.problem = ClipCacheProblem::Unreadable;
         return result;
-    }
-    unsigned char header[kHeaderBytes];
-    if (!file.read(reinterpret_cast<char*>(header), kHeaderBytes)) {
-        result.problem = ClipCacheProblem::Truncated;
-        return result;
-    }
-    ClipHeader fields;
-    if (const ClipCacheProblem problem = ReadHeader(header, key, false, fields);
-        problem != ClipCacheProblem::None) {
-        result.problem = problem;
-        return result;
-    }
-    const auto [channels, sampleRate, frames, checksum] = fields;
-    const std::size_t count = static_cast<std::size_t>(frames) * channels;
-    std::vector<unsigned char> bytes(count * 2);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        result.problem = ClipCacheProblem::Truncated;
-        return result;
-    }
-    if (file.peek() != std::char_traits<char>::eof()) {
-        result.problem = ClipCacheProblem::Oversized;
-        return result;
-    }
-    if (Hash(bytes.data(), bytes.size()) != checksum) {
-        result.problem = ClipCacheProblem::BadChecksum;
-        return result;
-    }
-    ClipContent content;
-    content.channels = static_cast<int>(channels);
-    content.sampleRate = static_cast<int>(sampleRate);
-    content.samples.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        content.samples[i] = static_cast<std::int16_t>(
-            static_cast<std::uint16_t>(bytes[i * 2] | (static_cast<unsigned>(bytes[i * 2 + 1]) << 8)));
     }
     result.content = std::move(content);
     result.problem = ClipCacheProblem::None;
@@ -154,62 +213,15 @@ ClipCache::Loaded ClipCache::Load(std::string_view name, std::uint64_t key) cons
 ClipCache::Streamed ClipCache::OpenStream(std::string_view name, std::uint64_t key,
                                           std::size_t capacityFrames) const {
     Streamed result;
-    const std::filesystem::path path = PathOf(name);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.problem = errno == ENOENT ? ClipCacheProblem::Missing : ClipCacheProblem::Unreadable;
+    const CheckedEntry entry = OpenChecked(PathOf(name), key, true);
+    if (entry.problem != ClipCacheProblem::None) {
+        result.problem = entry.problem;
         return result;
     }
-    auto fail = [&](ClipCacheProblem problem) {
-        ::close(fd);
-        result.problem = problem;
-        return result;
-    };
-    // Reads exactly `size` bytes at `offset`; the count read otherwise.
-    auto readAt = [fd](unsigned char* data, std::size_t size, std::uint64_t offset) {
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::pread(fd, data + done, size - done, static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        return done;
-    };
-    unsigned char header[kHeaderBytes];
-    if (readAt(header, kHeaderBytes, 0) != kHeaderBytes) {
-        return fail(ClipCacheProblem::Truncated);
-    }
-    ClipHeader fields;
-    if (const ClipCacheProblem problem = ReadHeader(header, key, true, fields);
-        problem != ClipCacheProblem::None) {
-        return fail(problem);
-    }
-    const auto [channels, sampleRate, frames, checksum] = fields;
-    const std::uint64_t bytes = frames * channels * 2;
-    std::vector<unsigned char> piece(std::size_t{1} << 16);
-    std::uint64_t hash = Hash(nullptr, 0);
-    for (std::uint64_t done = 0; done < bytes;) {
-        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), bytes - done));
-        if (readAt(piece.data(), want, kHeaderBytes + done) != want) {
-            return fail(ClipCacheProblem::Truncated);
-        }
-        hash = Hash(piece.data(), want, hash);
-        done += want;
-    }
-    unsigned char extra = 0;
-    if (readAt(&extra, 1, kHeaderBytes + bytes) != 0) {
-        return fail(ClipCacheProblem::Oversized);
-    }
-    if (hash != checksum) {
-        return fail(ClipCacheProblem::BadChecksum);
-    }
-    result.stream = std::make_shared<ClipStream>(fd, static_cast<int>(channels), static_cast<int>(sampleRate),
-                                                 frames, kHeaderBytes, capacityFrames);
+    const auto& fields = entry.fields;
+    result.stream = std::make_shared<ClipStream>(entry.fd, static_cast<int>(fields.channels),
+                                                 static_cast<int>(fields.sampleRate), fields.frames,
+                                                 kHeaderBytes, capacityFrames);
     result.problem = ClipCacheProblem::None;
     return result;
 }
@@ -217,13 +229,13 @@ ClipCache::Streamed ClipCache::OpenStream(std::string_view name, std::uint64_t k
 bool ClipCache::Store(std::string_view name, std::uint64_t key, const ClipContent& content) const {
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
-    const std::vector<unsigned char> bytes = SampleBytes(content.samples);
+    const std::vector<unsigned char> bytes = SampleBytes(content.Samples());
     unsigned char header[kHeaderBytes];
     std::memcpy(header, kMagic, sizeof kMagic);
     PutU64(header + 8, key);
     PutU32(header + 16, static_cast<std::uint32_t>(content.channels));
     PutU32(header + 20, static_cast<std::uint32_t>(content.sampleRate));
-    PutU64(header + 24, content.samples.size() / static_cast<std::size_t>(content.channels));
+    PutU64(header + 24, content.Samples().size() / static_cast<std::size_t>(content.channels));
     PutU64(header + 32, Hash(bytes.data(), bytes.size()));
 
     // A temporary name of its own per writer: two runs filling one cache at

@@ -74,7 +74,8 @@ TEST_F(SoundBankTest, GroupedSoundsHaveDistinctTakes) {
         for (std::size_t a = 0; a < takes.size(); ++a) {
             EXPECT_EQ(takes[a]->Name(), std::string(name) + "_" + std::to_string(a + 1));
             for (std::size_t b = a + 1; b < takes.size(); ++b) {
-                EXPECT_NE(takes[a]->Samples(), takes[b]->Samples()) << name << " " << a << " " << b;
+                EXPECT_FALSE(std::ranges::equal(takes[a]->Samples(), takes[b]->Samples()))
+                    << name << " " << a << " " << b;
             }
         }
     }
@@ -105,7 +106,7 @@ TEST_F(SoundBankTest, GenerationIsDeterministic) {
         const auto& b = again.Variations(name);
         ASSERT_EQ(a.size(), b.size()) << name;
         for (std::size_t i = 0; i < a.size(); ++i) {
-            EXPECT_EQ(a[i]->Samples(), b[i]->Samples()) << name << " " << i;
+            EXPECT_TRUE(std::ranges::equal(a[i]->Samples(), b[i]->Samples())) << name << " " << i;
         }
     }
 }

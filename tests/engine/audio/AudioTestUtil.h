@@ -45,7 +45,8 @@ inline ClipPtr SineClip(float hz, float seconds, float amplitude = 0.5f) {
 inline std::vector<std::int16_t> SamplesOf(const AudioClip& clip) {
     ClipStream* stream = clip.Stream();
     if (stream == nullptr) {
-        return clip.Samples();
+        const auto samples = clip.Samples();
+        return {samples.begin(), samples.end()};
     }
     std::vector<std::int16_t> samples;
     const std::uint32_t reader = stream->Start(0);

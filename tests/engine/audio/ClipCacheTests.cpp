@@ -2,6 +2,8 @@
 
 #include "engine/audio/ClipCache.h"
 
+#include <algorithm>
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -54,9 +56,34 @@ TEST_F(ClipCacheTest, AStoredClipLoadsBackSampleForSample) {
     ASSERT_TRUE(loaded.content) << ToString(loaded.problem);
     EXPECT_EQ(loaded.content->channels, 2);
     EXPECT_EQ(loaded.content->sampleRate, kSampleRate);
-    EXPECT_EQ(loaded.content->samples, Stereo().samples);
+    EXPECT_TRUE(std::ranges::equal(loaded.content->Samples(), Stereo().samples));
+    // On a little-endian host the samples stay in the file, mapped, not copied into the heap.
+    if constexpr (std::endian::native == std::endian::little) {
+        EXPECT_NE(loaded.content->mapped, nullptr);
+        EXPECT_TRUE(loaded.content->samples.empty());
+    }
     // Nothing but the entry is left in the folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
+}
+
+// A clip loaded from an entry keeps sounding as it was loaded while the entry
+// is written anew (another run remaking it) or removed (the cache cleared).
+TEST_F(ClipCacheTest, ALoadedClipOutlivesItsEntryBeingReplacedOrRemoved) {
+    const ClipCache cache(m_folder);
+    ASSERT_TRUE(cache.Store("Stone_1", 7, Stereo()));
+    const AudioClip clip("Stone_1", std::move(*cache.Load("Stone_1", 7).content));
+
+    ClipContent other = Stereo();
+    for (std::int16_t& sample : other.samples) {
+        sample = static_cast<std::int16_t>(sample / 3);
+    }
+    ASSERT_TRUE(cache.Store("Stone_1", 7, other));
+    EXPECT_TRUE(std::ranges::equal(clip.Samples(), Stereo().samples));
+    EXPECT_TRUE(std::ranges::equal(cache.Load("Stone_1", 7).content->Samples(), other.samples));
+
+    fs::remove_all(m_folder);
+    EXPECT_TRUE(std::ranges::equal(clip.Samples(), Stereo().samples));
+    EXPECT_FLOAT_EQ(clip.At(1000, 1), Pcm16ToFloat(-32768));
 }
 
 TEST_F(ClipCacheTest, EveryKindOfDamageIsRefusedAndNamed) {
