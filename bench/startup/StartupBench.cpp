@@ -6,9 +6,9 @@
 // its first frame and exited (the game is asked to stop after its first
 // frame); both sides pay the same exit.
 //
-// Cold: a fresh sound cache folder every start. Warm: the folder the
-// previous start filled. "ratio" (in the game's rows) is the game's time over
-// the bare program's, measured in the same run.
+// Cold: a fresh sound cache folder every start and the driver's shader cache
+// off. Warm: both caches in folders the previous start filled. "ratio" (in the game's rows) is the game's
+// time over the bare program's, measured in the same run.
 //
 // Peak memory: the largest resident size (the kernel's count, from wait4) of
 // the game playing the largest level for a while, in its window and
@@ -39,7 +39,25 @@ struct Outcome {
     double peakMegabytes = 0.0;
 };
 
-Outcome Spawn(const std::vector<std::string>& command) {
+// Runs `command` to its end; `extraEnvironment` ("NAME=value") is added to
+// (and overrides) this process's environment.
+Outcome Spawn(const std::vector<std::string>& command,
+              const std::vector<std::string>& extraEnvironment = {}) {
+    std::vector<char*> envp;
+    for (const std::string& entry : extraEnvironment) {
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    }
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const bool overridden =
+            std::any_of(extraEnvironment.begin(), extraEnvironment.end(), [&](const std::string& e) {
+                return text.substr(0, text.find('=') + 1) == std::string_view(e).substr(0, e.find('=') + 1);
+            });
+        if (!overridden) {
+            envp.push_back(*entry);
+        }
+    }
+    envp.push_back(nullptr);
     std::vector<char*> argv;
     for (const std::string& arg : command) {
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -51,7 +69,7 @@ Outcome Spawn(const std::vector<std::string>& command) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
         std::abort();
     }
     int status = 0;
@@ -67,8 +85,8 @@ Outcome Spawn(const std::vector<std::string>& command) {
     return outcome;
 }
 
-double Run(const std::vector<std::string>& command) {
-    return Spawn(command).seconds;
+double Run(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment = {}) {
+    return Spawn(command, extraEnvironment).seconds;
 }
 
 const bool kEnvironment = [] {
@@ -99,18 +117,25 @@ void BM_BareFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-// Argument: 1 warm sound cache, 0 cold.
+// Argument: 1 warm caches (the game's sounds and the driver's compiled
+// shaders, both in folders the previous start filled), 0 cold (neither).
 void BM_GameFirstFrame(benchmark::State& state) {
     const bool warm = state.range(0) != 0;
     const fs::path scratch = fs::temp_directory_path() / ("tolvane-startup-" + std::to_string(::getpid()));
     fs::remove_all(scratch);
     const fs::path cache = scratch / "cache";
+    std::vector<std::string> environment;
+    if (warm) {
+        environment = {"MESA_SHADER_CACHE_DISABLE=false",
+                       "MESA_SHADER_CACHE_DIR=" + (scratch / "shaders").string()};
+    }
     auto once = [&] {
         if (!warm) {
             fs::remove_all(cache);
         }
         return Run({TOLVANE_GAME, "--level", "2:9", "--seconds", "0.000001", "--data-dir",
-                    (scratch / "save").string(), "--cache-dir", cache.string()});
+                    (scratch / "save").string(), "--cache-dir", cache.string()},
+                   environment);
     };
     if (warm && once() < 0.0) {
         state.SkipWithError("the game failed");
