@@ -38,8 +38,13 @@ struct Camera {
     // Null renders to the screen. The render texture must outlive the call.
     const RenderTexture* target = nullptr;
     // Whether the glow post effect runs for this camera (when the settings
-    // switch it on). Render-texture cameras never glow.
+    // switch it on). Render-texture cameras glow only when they stand for
+    // the screen.
     bool allowGlow = true;
+    // The target is a picture of the screen that a later pass puts on it
+    // (an image effect's input): drawn as the screen would be, with the
+    // screen's samples and its glow.
+    bool standsForScreen = false;
 };
 
 struct Ray {

@@ -22,6 +22,7 @@ void ImageEffectPass::Render(Render::Renderer& renderer, const Render::Camera& c
     }
     Render::Camera offscreen = camera;
     offscreen.target = m_picture.get();
+    offscreen.standsForScreen = true;
     offscreen.clearColor.a = 1.0f;
     renderer.Render(offscreen, list, settings);
 

@@ -1,4 +1,5 @@
 #include "OffscreenSupport.h"
+#include "engine/scene_render/ImageEffectPass.h"
 #include "game/presentation/looks/PreviewScene.h"
 
 #include <algorithm>
@@ -460,6 +461,56 @@ TEST_F(GlesRendererTest, TheGlowKeepsTheWindowsSmoothEdges) {
     EXPECT_EQ(renderer->FrameStats().glowPasses, 1u);
     EXPECT_GT(blended(glowing), 100) << "the glowing frame's edge is stair-stepped";
     EXPECT_GE(blended(glowing), blended(plain) / 2) << "the glow pass lost the smooth edge";
+}
+
+// A frame drawn through an image effect (the biomes' colour grades) is drawn
+// into a picture first: it keeps the screen's glow and smooth edges there.
+TEST_F(GlesRendererTest, AFrameThroughAnImageEffectGlowsAndStaysSmoothAsOnTheScreen) {
+    Reopen(kSize, 4);
+    const Mesh cube = Cube();
+    Material glowing = Flat({0, 0, 0, 1});
+    glowing.SetColor(ShaderProperty::EmissionColor, {1, 1, 1, 1});
+    const Material white = Flat({1, 1, 1, 1});
+    DrawList list;
+    list.Add(cube, glowing, At({0, 0, 0}, 0.6f));
+    list.Add(cube, white,
+             glm::rotate(At({0, 1.2f, 0}, 0.8f), glm::radians(20.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
+    const Camera cam = Front(kSize);
+    RenderSettings s;
+    s.glow.enabled = true;
+    // An effect that leaves the picture as it is: white times the picture, nothing added.
+    const Material identity = Flat({1, 1, 1, 1});
+    ImageEffectPass pass;
+    auto throughEffect = [&] {
+        renderer->BeginFrame(platform->DrawableSize());
+        pass.Render(*renderer, cam, list, s, &identity, platform->DrawableSize());
+        renderer->EndFrame();
+        return renderer->CaptureScreen();
+    };
+    const Image direct = Draw(cam, list, s);
+    const Image effected = throughEffect();
+    SaveForReview("image-effect-glow", effected);
+    EXPECT_EQ(renderer->FrameStats().glowPasses, 1u) << "the picture was drawn without its glow";
+    const glm::vec3 beside{0.42f, 0, -0.3f};
+    EXPECT_GT(PixelAt(effected, cam, beside)[0], 20);
+    int differing = 0;
+    for (int i = 0; i < effected.width * effected.height; ++i) {
+        differing += PixelDistance(&effected.pixels[static_cast<std::size_t>(i * effected.channels)],
+                                   &direct.pixels[static_cast<std::size_t>(i * direct.channels)]) > 2
+                         ? 1
+                         : 0;
+    }
+    EXPECT_EQ(differing, 0) << "the effect's picture differs from the screen's frame";
+    if (platform->Multisamples() > 0) {
+        s.glow.enabled = false;
+        const Image plain = throughEffect();
+        int blended = 0;
+        for (int i = 0; i < plain.width * plain.height; ++i) {
+            const std::uint8_t v = plain.pixels[static_cast<std::size_t>(i * plain.channels)];
+            blended += (v > 30 && v < 225) ? 1 : 0;
+        }
+        EXPECT_GT(blended, 100) << "the picture's edges are stair-stepped";
+    }
 }
 
 TEST_F(GlesRendererTest, FogFadesDistantItemsToTheFogColour) {

@@ -474,7 +474,7 @@ struct GlesRenderer::Impl {
     }
 
     void EnsureOwnedTarget(OwnedTarget& t, glm::ivec2 size, bool withDepth) {
-        if (t.fbo != 0 && t.size == size) {
+        if (t.fbo != 0 && t.size == size && (t.depth != 0) == withDepth) {
             return;
         }
         t.Destroy();
@@ -943,7 +943,10 @@ struct GlesRenderer::Impl {
     // screen pixels²), which at eighth size is 0.75 texels². One horizontal and
     // one vertical pass carry up to 3 texels² (the kernel reaches 8 texels);
     // wider settings take more pass pairs.
-    void RunGlow(const RenderSettings& s, GLuint targetFbo, const glm::ivec4& vp, glm::ivec2 targetSize) {
+    // Adds the glow of the frame in `frame` onto the target; a frame of our
+    // own is copied there first, a camera's picture is the target already.
+    void RunGlow(const RenderSettings& s, GLuint targetFbo, const glm::ivec4& vp, glm::ivec2 targetSize,
+                 GLuint frame) {
         const glm::ivec2 small{std::max(1, vp.z / 8), std::max(1, vp.w / 8)};
         EnsureOwnedTarget(glowA, small, false);
         EnsureOwnedTarget(glowB, small, false);
@@ -966,7 +969,7 @@ struct GlesRenderer::Impl {
         glUniform2f(glow.brightTexel, 1.0f / static_cast<float>(targetSize.x),
                     1.0f / static_cast<float>(targetSize.y));
         glUniform1f(glow.brightThreshold, s.glow.threshold);
-        glBindTexture(GL_TEXTURE_2D, glowScene.texture);
+        glBindTexture(GL_TEXTURE_2D, frame);
         DrawFullscreen();
 
         glUseProgram(glow.blur);
@@ -994,7 +997,10 @@ struct GlesRenderer::Impl {
         // lookup for the pixels that do not glow.
         const float intensity = std::max(s.glow.intensity, 0.0f);
         FindGlowBands(small, {vp.z, vp.w}, intensity);
-        if (!ScreenIsMultisampled()) {
+        if (targetFbo != 0) {
+            glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+            glViewport(vp.x, vp.y, vp.z, vp.w);
+        } else if (!ScreenIsMultisampled()) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, glowScene.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targetFbo);
             glBlitFramebuffer(vp.x, vp.y, vp.x + vp.z, vp.y + vp.w, vp.x, vp.y, vp.x + vp.z, vp.y + vp.w,
@@ -1041,7 +1047,9 @@ struct GlesRenderer::Impl {
         if (vp.z <= 0 || vp.w <= 0) {
             return;
         }
-        const GLuint targetFbo = camera.target != nullptr ? EnsureRenderTarget(*camera.target).fbo : 0;
+        const GlRenderTarget* picture =
+            camera.target != nullptr ? &EnsureRenderTarget(*camera.target) : nullptr;
+        const GLuint targetFbo = picture != nullptr ? picture->fbo : 0;
         const glm::vec3 cameraPos = CameraPosition(camera);
 
         PlanBatches(list, camera.cullingMask, cameraPos, PlanPass::Color, plan);
@@ -1062,7 +1070,8 @@ struct GlesRenderer::Impl {
         const bool clearsColor = camera.clear == ClearMode::SolidColor || camera.clear == ClearMode::Skybox;
         const bool drawSky = camera.clear == ClearMode::Skybox && s.skybox != nullptr;
         const bool drawsItems = !plan.batches.empty() || !plan.lines.empty() || !particleOrder.empty();
-        bool glowOn = s.glow.enabled && camera.allowGlow && camera.target == nullptr && clearsColor;
+        const bool screenLike = camera.target == nullptr || camera.standsForScreen;
+        bool glowOn = s.glow.enabled && camera.allowGlow && screenLike && clearsColor;
         glm::vec4 clearColor = camera.clearColor;
         if (glowOn && !drawsItems && !drawSky) {
             // Nothing but the clear colour: its glow is as even as it is (the
@@ -1077,16 +1086,23 @@ struct GlesRenderer::Impl {
         if (glowOn) {
             EnsureGlowPrograms();
         }
-        const int samples = glowOn && targetFbo == 0 ? WindowSamples() : 0;
-        if (glowOn) {
-            EnsureOwnedTarget(glowScene, targetSize, true);
-            if (samples > 0) {
-                EnsureMultisampledTarget(glowSceneMultisampled, targetSize, samples);
-            }
+        // The screen's own samples smooth a plain frame drawn straight onto
+        // it. A frame the glow reads back, or a picture that stands for the
+        // screen (a texture has no samples), is drawn into a multisampled
+        // buffer of ours with the screen's samples and resolved.
+        const int samples = screenLike && (glowOn || targetFbo != 0) ? WindowSamples() : 0;
+        // The glow reads the frame from a picture of ours, or from the
+        // camera's own picture when it draws into one.
+        const bool glowFromOurs = glowOn && targetFbo == 0;
+        if (glowFromOurs) {
+            // Drawn into straight only without samples: else the resolve fills it.
+            EnsureOwnedTarget(glowScene, targetSize, samples == 0);
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, !glowOn       ? targetFbo
-                                          : samples > 0 ? glowSceneMultisampled.fbo
-                                                        : glowScene.fbo);
+        if (samples > 0) {
+            EnsureMultisampledTarget(glowSceneMultisampled, targetSize, samples);
+        }
+        const GLuint frameFbo = glowFromOurs ? glowScene.fbo : targetFbo;
+        glBindFramebuffer(GL_FRAMEBUFFER, samples > 0 ? glowSceneMultisampled.fbo : frameFbo);
         glViewport(vp.x, vp.y, vp.z, vp.w);
         // Clearing part of a target needs the scissor; a whole one is cleared
         // without, which lets the driver take its fast path.
@@ -1169,16 +1185,16 @@ struct GlesRenderer::Impl {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
 
+        if (samples > 0) {
+            // Resolved before the glow reads the frame, or into the camera's picture.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, glowSceneMultisampled.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo);
+            glBlitFramebuffer(vp.x, vp.y, vp.x + vp.z, vp.y + vp.w, vp.x, vp.y, vp.x + vp.z, vp.y + vp.w,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+        }
         if (glowOn) {
-            if (samples > 0) {
-                // Resolve before the glow reads the picture.
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, glowSceneMultisampled.fbo);
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, glowScene.fbo);
-                glBlitFramebuffer(vp.x, vp.y, vp.x + vp.z, vp.y + vp.w, vp.x, vp.y, vp.x + vp.z, vp.y + vp.w,
-                                  GL_COLOR_BUFFER_BIT, GL_NEAREST);
-                glBindFramebuffer(GL_FRAMEBUFFER, glowScene.fbo);
-            }
-            RunGlow(s, targetFbo, vp, targetSize);
+            RunGlow(s, targetFbo, vp, targetSize, glowFromOurs ? glowScene.texture : picture->texture);
         }
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
