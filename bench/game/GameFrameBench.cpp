@@ -9,6 +9,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform_sdl/SdlPlatform.h"
 #include "engine/render/gles/GlesRenderer.h"
+#include "engine/scene_render/ImageEffectPass.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/gles/UIRendererGles.h"
 #include "game/levels/format/LevelReader.h"
@@ -16,6 +17,7 @@
 #include "game/main/GameView.h"
 #include "game/main/LevelPlayer.h"
 #include "game/presentation/camera/CameraController.h"
+#include "game/presentation/camera/CameraScreenParts.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -123,8 +125,16 @@ BENCHMARK(BM_GameFrameWithDraw)
     ->Args({0, 0})
     ->Unit(benchmark::kMicrosecond);
 
-// The same picture drawn from lists taken once: the 3D list and the UI list
-// replayed with the same renderers, no game frame and no scene walk.
+// The image effect the game puts its level through (its biome's colour
+// grade), or null.
+const Engine::Render::Material* EffectOf(Fixture& f) {
+    auto& cameras = f.player->Runtime().Controller<Scripts::Controllers::CameraController>();
+    return cameras.ImageEffect() != nullptr ? cameras.ImageEffect()->ActiveMaterial() : nullptr;
+}
+
+// The same picture drawn from lists taken once: the 3D list (through the
+// same image effect) and the UI list replayed with the same renderers, no
+// game frame and no scene walk.
 void BM_BareDrawOfTheSameList(benchmark::State& state) {
     Fixture f(true);
     const Engine::Render::DrawList list = f.view->LastDrawList();
@@ -133,9 +143,11 @@ void BM_BareDrawOfTheSameList(benchmark::State& state) {
     auto& ui = f.player->Runtime().Scene().Service<Engine::UI::UISystem>();
     const auto uiList = ui.BuildDrawList();
     Engine::UI::Gles::UIRenderer uiRenderer;
+    Engine::ImageEffectPass effect;
+    const Engine::Render::Material* grade = EffectOf(f);
     for (auto _ : state) {
         f.renderer->BeginFrame(f.window->DrawableSize());
-        f.renderer->Render(camera, list, settings);
+        effect.Render(*f.renderer, camera, list, settings, grade, f.window->DrawableSize());
         uiRenderer.Render(uiList, f.window->DrawableSize());
         f.renderer->EndFrame();
         f.renderer->CaptureScreen();
@@ -195,6 +207,7 @@ void BM_GameFrameOverItsBareReplay(benchmark::State& state) {
     Fixture f(true);
     auto& ui = f.player->Runtime().Scene().Service<Engine::UI::UISystem>();
     Engine::UI::Gles::UIRenderer uiRenderer;
+    Engine::ImageEffectPass effect;
     using Clock = std::chrono::steady_clock;
     auto micros = [](Clock::time_point from) {
         return std::chrono::duration<double, std::micro>(Clock::now() - from).count();
@@ -212,10 +225,11 @@ void BM_GameFrameOverItsBareReplay(benchmark::State& state) {
         const auto settings = f.view->Settings();
         const Engine::Render::Camera camera = f.view->MainCamera();
         const auto uiList = ui.BuildDrawList();
+        const Engine::Render::Material* grade = EffectOf(f);
         state.ResumeTiming();
         const auto replay = Clock::now();
         f.renderer->BeginFrame(f.window->DrawableSize());
-        f.renderer->Render(camera, list, settings);
+        effect.Render(*f.renderer, camera, list, settings, grade, f.window->DrawableSize());
         uiRenderer.Render(uiList, f.window->DrawableSize());
         f.renderer->EndFrame();
         f.renderer->CaptureScreen();
