@@ -183,86 +183,98 @@ Take MakeMusicLoop() {
     Take music;
     music.Resize(kLoopFrames + S::FramesOf(4.0f));
 
-    NoteCache bass;
-    NoteCache marimba;
-    NoteCache kalimba;
-
-    auto bassNote = [&](int midi) -> const Buffer& {
-        return bass.Get(midi, [midi] {
-            S::PluckParams p{0.22f, 0.25f, 0.22f, static_cast<std::uint64_t>(midi) * 7919u};
-            Buffer b = S::Pluck(S::NoteHz(static_cast<float>(midi)), 1.6f, p);
-            S::LowPass(b, 1200.0f);
-            S::FadeOut(b, 0.3f);
-            return b;
-        });
-    };
-    auto marimbaNote = [&](int midi) -> const Buffer& {
-        return marimba.Get(midi, [midi] {
-            return S::Strike(S::NoteHz(static_cast<float>(midi)), S::MarimbaModes(), 1.0f, 0.3f);
-        });
-    };
-    auto kalimbaNote = [&](int midi) -> const Buffer& {
-        return kalimba.Get(midi, [midi] {
-            Buffer k = S::Strike(S::NoteHz(static_cast<float>(midi)), S::KalimbaModes(), 1.6f, 0.4f);
-            S::LowPass(k, 5000.0f);
-            return k;
-        });
-    };
-
-    // Percussion hits are made once and reused.
-    Buffer kick = S::Chirp(85.0f, 45.0f, 0.3f, 0.11f, 0.1f);
-    Buffer knock = S::Strike(980.0f, S::WoodBlockModes(), 0.12f, 0.55f);
-    std::array<Buffer, 4> shakers;
-    for (std::size_t i = 0; i < shakers.size(); ++i) {
-        shakers[i] = S::NoiseBurst(0.09f, 0.006f, 0.022f, 4000.0f, 9000.0f, 100 + i);
+    // Each instrument is laid over the whole loop in turn, with only its own
+    // notes kept: all of them at once would take as much memory as the loop.
+    {
+        NoteCache bass;
+        auto bassNote = [&](int midi) -> const Buffer& {
+            return bass.Get(midi, [midi] {
+                S::PluckParams p{0.22f, 0.25f, 0.22f, static_cast<std::uint64_t>(midi) * 7919u};
+                Buffer b = S::Pluck(S::NoteHz(static_cast<float>(midi)), 1.6f, p);
+                S::LowPass(b, 1200.0f);
+                S::FadeOut(b, 0.3f);
+                return b;
+            });
+        };
+        // Root on the first beat, fifth on the third, a soft pickup before the next bar.
+        for (int bar = 0; bar < kBars; ++bar) {
+            const Chord& chord = kChords[static_cast<std::size_t>(bar)];
+            S::MixPanned(music, bassNote(chord.root), At(bar, 0.0f), 0.5f, 0.0f);
+            S::MixPanned(music, bassNote(chord.root + 7), At(bar, 2.0f), 0.33f, 0.0f);
+            S::MixPanned(music, bassNote(chord.root + 12), At(bar, 3.5f), 0.18f, 0.0f);
+        }
     }
 
+    // Pad: each bar's chord held for the bar.
     for (int bar = 0; bar < kBars; ++bar) {
-        const Chord& chord = kChords[static_cast<std::size_t>(bar)];
-        const bool full = bar >= 4;
-
-        // Bass: root on the first beat, fifth on the third, a soft pickup before the next bar.
-        S::MixPanned(music, bassNote(chord.root), At(bar, 0.0f), 0.5f, 0.0f);
-        S::MixPanned(music, bassNote(chord.root + 7), At(bar, 2.0f), 0.33f, 0.0f);
-        S::MixPanned(music, bassNote(chord.root + 12), At(bar, 3.5f), 0.18f, 0.0f);
-
-        // Pad: the chord held for the bar.
-        for (int tone : chord.tones) {
+        for (int tone : kChords[static_cast<std::size_t>(bar)].tones) {
             MixPadNote(music, tone, barSeconds, At(bar, 0.0f), 0.035f);
         }
+    }
 
+    {
+        NoteCache marimba;
+        auto marimbaNote = [&](int midi) -> const Buffer& {
+            return marimba.Get(midi, [midi] {
+                return S::Strike(S::NoteHz(static_cast<float>(midi)), S::MarimbaModes(), 1.0f, 0.3f);
+            });
+        };
         // Arpeggio in eighths over the chord an octave up, gently swaying across the field.
-        const std::array<int, 5> arp{chord.tones[0] + 12, chord.tones[1] + 12, chord.tones[2] + 12,
-                                     chord.tones[3] + 12, chord.tones[0] + 24};
-        const std::array<int, 8> pattern =
-            bar < 8 ? std::array<int, 8>{0, 2, 1, 3, 2, 4, 3, 1} : std::array<int, 8>{0, 1, 2, 4, 3, 2, 1, 2};
-        for (int step = 0; step < 8; ++step) {
-            const float beat = 0.5f * static_cast<float>(step);
-            const float gain = (step % 2 == 0 ? 0.22f : 0.14f) * (full ? 1.0f : 0.85f);
-            const float pan = 0.35f * std::sin(static_cast<float>(step) * 0.8f);
-            S::MixPanned(music,
-                         marimbaNote(arp[static_cast<std::size_t>(pattern[static_cast<std::size_t>(step)])]),
-                         At(bar, beat), gain, pan);
-        }
-
-        // Percussion: shaker on the off-beats throughout, knock and kick once the tune answers.
-        for (int step = 0; step < 8; ++step) {
-            const float gain = step % 2 == 1 ? 0.07f : 0.035f;
-            S::MixPanned(music, shakers[static_cast<std::size_t>((bar + step) % 4)], At(bar, 0.5f * step),
-                         gain, 0.4f);
-        }
-        if (full) {
-            S::MixPanned(music, kick, At(bar, 0.0f), 0.3f, 0.0f);
-            if (bar % 2 == 1) {
-                S::MixPanned(music, kick, At(bar, 2.5f), 0.18f, 0.0f);
+        for (int bar = 0; bar < kBars; ++bar) {
+            const Chord& chord = kChords[static_cast<std::size_t>(bar)];
+            const bool full = bar >= 4;
+            const std::array<int, 5> arp{chord.tones[0] + 12, chord.tones[1] + 12, chord.tones[2] + 12,
+                                         chord.tones[3] + 12, chord.tones[0] + 24};
+            const std::array<int, 8> pattern = bar < 8 ? std::array<int, 8>{0, 2, 1, 3, 2, 4, 3, 1}
+                                                       : std::array<int, 8>{0, 1, 2, 4, 3, 2, 1, 2};
+            for (int step = 0; step < 8; ++step) {
+                const float beat = 0.5f * static_cast<float>(step);
+                const float gain = (step % 2 == 0 ? 0.22f : 0.14f) * (full ? 1.0f : 0.85f);
+                const float pan = 0.35f * std::sin(static_cast<float>(step) * 0.8f);
+                S::MixPanned(
+                    music,
+                    marimbaNote(arp[static_cast<std::size_t>(pattern[static_cast<std::size_t>(step)])]),
+                    At(bar, beat), gain, pan);
             }
-            S::MixPanned(music, knock, At(bar, 1.0f), 0.08f, -0.35f);
-            S::MixPanned(music, knock, At(bar, 3.0f), 0.08f, -0.35f);
         }
     }
 
-    for (const MelodyNote& note : kMelody) {
-        S::MixPanned(music, kalimbaNote(note.midi), At(note.bar, note.beat), 0.3f, 0.1f);
+    {
+        // Percussion hits are made once and reused: shaker on the off-beats
+        // throughout, knock and kick once the tune answers.
+        const Buffer kick = S::Chirp(85.0f, 45.0f, 0.3f, 0.11f, 0.1f);
+        const Buffer knock = S::Strike(980.0f, S::WoodBlockModes(), 0.12f, 0.55f);
+        std::array<Buffer, 4> shakers;
+        for (std::size_t i = 0; i < shakers.size(); ++i) {
+            shakers[i] = S::NoiseBurst(0.09f, 0.006f, 0.022f, 4000.0f, 9000.0f, 100 + i);
+        }
+        for (int bar = 0; bar < kBars; ++bar) {
+            for (int step = 0; step < 8; ++step) {
+                const float gain = step % 2 == 1 ? 0.07f : 0.035f;
+                S::MixPanned(music, shakers[static_cast<std::size_t>((bar + step) % 4)], At(bar, 0.5f * step),
+                             gain, 0.4f);
+            }
+            if (bar >= 4) {
+                S::MixPanned(music, kick, At(bar, 0.0f), 0.3f, 0.0f);
+                if (bar % 2 == 1) {
+                    S::MixPanned(music, kick, At(bar, 2.5f), 0.18f, 0.0f);
+                }
+                S::MixPanned(music, knock, At(bar, 1.0f), 0.08f, -0.35f);
+                S::MixPanned(music, knock, At(bar, 3.0f), 0.08f, -0.35f);
+            }
+        }
+    }
+
+    {
+        NoteCache kalimba;
+        for (const MelodyNote& note : kMelody) {
+            const Buffer& k = kalimba.Get(note.midi, [midi = note.midi] {
+                Buffer b = S::Strike(S::NoteHz(static_cast<float>(midi)), S::KalimbaModes(), 1.6f, 0.4f);
+                S::LowPass(b, 5000.0f);
+                return b;
+            });
+            S::MixPanned(music, k, At(note.bar, note.beat), 0.3f, 0.1f);
+        }
     }
 
     // Fold everything that rings past the end back onto the start.

@@ -80,6 +80,24 @@ Engine::Audio::ClipContent ToContent(Take take) {
     return content;
 }
 
+// Stores a finished take in the cache, converted to 16 bits piece by piece.
+bool StoreTake(const Engine::Audio::ClipCache& cache, const std::string& name, std::uint64_t key,
+               const Take& take) {
+    const bool stereo = !take.right.empty();
+    const std::size_t frames = take.Frames();
+    auto sample = [](const std::vector<float>& channel, std::size_t frame) {
+        return frame < channel.size() ? Engine::Audio::FloatToPcm16(channel[frame]) : std::int16_t{0};
+    };
+    return cache.Store(name, key, stereo ? 2 : 1, Engine::Audio::kSampleRate, frames,
+                       [&](std::size_t first, std::span<std::int16_t> out) {
+                           for (std::size_t i = 0; i < out.size(); ++i) {
+                               const std::size_t at = first + i;
+                               out[i] = stereo ? sample(at % 2 == 0 ? take.left : take.right, at / 2)
+                                               : sample(take.left, at);
+                           }
+                       });
+}
+
 constexpr const char* kMusic = "Music";
 constexpr float kMusicPeak = 0.7f;
 
@@ -196,16 +214,18 @@ SoundBank SoundBank::Prepare(const std::vector<std::string>& names, const SoundB
                 if (opened.problem != Engine::Audio::ClipCacheProblem::Missing) {
                     ++counters->rejected;
                 }
-                Engine::Audio::ClipContent content = ToContent(make());
+                Take take = make();
                 ++counters->made;
-                if (cache->Store(name, key, content)) {
+                // Written straight from the made take: the long loop is never
+                // held twice, as floats and as 16-bit samples.
+                if (StoreTake(*cache, name, key, take)) {
                     if (auto reopened = cache->OpenStream(name, key); reopened.stream) {
                         Engine::Audio::ClipContent onDisk;
                         onDisk.stream = std::move(reopened.stream);
                         return onDisk;
                     }
                 }
-                return content;
+                return ToContent(std::move(take));
             }
             if (cache) {
                 auto loaded = cache->Load(name, key);

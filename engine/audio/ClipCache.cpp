@@ -227,16 +227,26 @@ ClipCache::Streamed ClipCache::OpenStream(std::string_view name, std::uint64_t k
 }
 
 bool ClipCache::Store(std::string_view name, std::uint64_t key, const ClipContent& content) const {
+    const std::span<const std::int16_t> samples = content.Samples();
+    return Store(name, key, content.channels, content.sampleRate,
+                 samples.size() / static_cast<std::size_t>(content.channels),
+                 [samples](std::size_t first, std::span<std::int16_t> out) {
+                     std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(first), out.size(),
+                                 out.begin());
+                 });
+}
+
+bool ClipCache::Store(std::string_view name, std::uint64_t key, int channels, int sampleRate,
+                      std::size_t frames, const SampleSource& source) const {
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
-    const std::vector<unsigned char> bytes = SampleBytes(content.Samples());
     unsigned char header[kHeaderBytes];
     std::memcpy(header, kMagic, sizeof kMagic);
     PutU64(header + 8, key);
-    PutU32(header + 16, static_cast<std::uint32_t>(content.channels));
-    PutU32(header + 20, static_cast<std::uint32_t>(content.sampleRate));
-    PutU64(header + 24, content.Samples().size() / static_cast<std::size_t>(content.channels));
-    PutU64(header + 32, Hash(bytes.data(), bytes.size()));
+    PutU32(header + 16, static_cast<std::uint32_t>(channels));
+    PutU32(header + 20, static_cast<std::uint32_t>(sampleRate));
+    PutU64(header + 24, frames);
+    PutU64(header + 32, 0); // the checksum, written once the samples are
 
     // A temporary name of its own per writer: two runs filling one cache at
     // once each rename a whole file.
@@ -249,8 +259,21 @@ bool ClipCache::Store(std::string_view name, std::uint64_t key, const ClipConten
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
         if (file) {
             file.write(reinterpret_cast<const char*>(header), kHeaderBytes);
-            file.write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<std::streamsize>(bytes.size()));
+            const std::size_t total = frames * static_cast<std::size_t>(channels);
+            std::vector<std::int16_t> piece(std::min<std::size_t>(total, std::size_t{1} << 15));
+            std::uint64_t hash = Hash(nullptr, 0);
+            for (std::size_t first = 0; first < total && file; first += piece.size()) {
+                const std::span<std::int16_t> out(piece.data(), std::min(piece.size(), total - first));
+                source(first, out);
+                const std::vector<unsigned char> bytes = SampleBytes(out);
+                hash = Hash(bytes.data(), bytes.size(), hash);
+                file.write(reinterpret_cast<const char*>(bytes.data()),
+                           static_cast<std::streamsize>(bytes.size()));
+            }
+            unsigned char checksum[8];
+            PutU64(checksum, hash);
+            file.seekp(32);
+            file.write(reinterpret_cast<const char*>(checksum), sizeof checksum);
             file.close();
             written = !file.fail();
         }

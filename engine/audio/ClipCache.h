@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -57,6 +59,12 @@ public:
     // Writes the entry; returns false (and leaves no temporary file) when the
     // folder cannot be written: a cache that cannot be kept is not an error.
     bool Store(std::string_view name, std::uint64_t key, const ClipContent& content) const;
+    // Fills `out` with the interleaved samples that start at sample `first`.
+    using SampleSource = std::function<void(std::size_t first, std::span<std::int16_t> out)>;
+    // Writes an entry of `frames` frames whose samples `source` makes piece
+    // by piece, so a long clip is stored without a 16-bit copy of it in memory.
+    bool Store(std::string_view name, std::uint64_t key, int channels, int sampleRate, std::size_t frames,
+               const SampleSource& source) const;
 
     // 64-bit FNV-1a, the checksum and key hash of the cache.
     static std::uint64_t Hash(const void* data, std::size_t bytes,

@@ -66,6 +66,32 @@ TEST_F(ClipCacheTest, AStoredClipLoadsBackSampleForSample) {
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
 }
 
+// A clip written piece by piece from its maker (longer than one piece, not a
+// whole number of them) loads back as the same samples, each asked for once.
+TEST_F(ClipCacheTest, AClipStoredPieceByPieceLoadsBackWhole) {
+    const ClipCache cache(m_folder);
+    const std::size_t frames = 70001;
+    auto value = [](std::size_t i) { return static_cast<std::int16_t>((i * 7919) % 65536 - 32768); };
+    std::size_t next = 0;
+    ASSERT_TRUE(
+        cache.Store("Music", 9, 2, kSampleRate, frames, [&](std::size_t first, std::span<std::int16_t> out) {
+            EXPECT_EQ(first, next) << "pieces out of order";
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                out[i] = value(first + i);
+            }
+            next = first + out.size();
+        }));
+    EXPECT_EQ(next, frames * 2);
+    const auto loaded = cache.Load("Music", 9);
+    ASSERT_TRUE(loaded.content) << ToString(loaded.problem);
+    const auto samples = loaded.content->Samples();
+    ASSERT_EQ(samples.size(), frames * 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        ASSERT_EQ(samples[i], value(i)) << i;
+    }
+    EXPECT_NE(cache.OpenStream("Music", 9).stream, nullptr);
+}
+
 // A clip loaded from an entry keeps sounding as it was loaded while the entry
 // is written anew (another run remaking it) or removed (the cache cleared).
 TEST_F(ClipCacheTest, ALoadedClipOutlivesItsEntryBeingReplacedOrRemoved) {
