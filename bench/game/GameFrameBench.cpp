@@ -125,12 +125,35 @@ BENCHMARK(BM_GameFrameWithDraw)
     ->Args({0, 0})
     ->Unit(benchmark::kMicrosecond);
 
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
+                     values.end());
+    return values[values.size() / 2];
+}
+
 // The image effect the game puts its level through (its biome's colour
 // grade), or null.
 const Engine::Render::Material* EffectOf(Fixture& f) {
     auto& cameras = f.player->Runtime().Controller<Scripts::Controllers::CameraController>();
     return cameras.ImageEffect() != nullptr ? cameras.ImageEffect()->ActiveMaterial() : nullptr;
 }
+
+// The bare draw of one frame's lists: the 3D list through the image effect,
+// then the UI list, to the finished picture.
+struct BareReplay {
+    Engine::ImageEffectPass effect;
+    Engine::UI::Gles::UIRenderer uiRenderer;
+
+    void Draw(Fixture& f, const Engine::Render::Camera& camera, const Engine::Render::DrawList& list,
+              const Engine::Render::RenderSettings& settings, const Engine::Render::Material* grade,
+              const Engine::UI::UIDrawList& uiList) {
+        f.renderer->BeginFrame(f.window->DrawableSize());
+        effect.Render(*f.renderer, camera, list, settings, grade, f.window->DrawableSize());
+        uiRenderer.Render(uiList, f.window->DrawableSize());
+        f.renderer->EndFrame();
+        f.renderer->CaptureScreen();
+    }
+};
 
 // The same picture drawn from lists taken once: the 3D list (through the
 // same image effect) and the UI list replayed with the same renderers, no
@@ -142,15 +165,10 @@ void BM_BareDrawOfTheSameList(benchmark::State& state) {
     const Engine::Render::Camera camera = f.view->MainCamera();
     auto& ui = f.player->Runtime().Scene().Service<Engine::UI::UISystem>();
     const auto uiList = ui.BuildDrawList();
-    Engine::UI::Gles::UIRenderer uiRenderer;
-    Engine::ImageEffectPass effect;
     const Engine::Render::Material* grade = EffectOf(f);
+    BareReplay replay;
     for (auto _ : state) {
-        f.renderer->BeginFrame(f.window->DrawableSize());
-        effect.Render(*f.renderer, camera, list, settings, grade, f.window->DrawableSize());
-        uiRenderer.Render(uiList, f.window->DrawableSize());
-        f.renderer->EndFrame();
-        f.renderer->CaptureScreen();
+        replay.Draw(f, camera, list, settings, grade, uiList);
     }
 }
 BENCHMARK(BM_BareDrawOfTheSameList)->Unit(benchmark::kMicrosecond);
@@ -186,11 +204,7 @@ void BM_GlowCostOfTheSameList(benchmark::State& state) {
         on.push_back(frame(true));
         off.push_back(frame(false));
     }
-    auto median = [](std::vector<double> v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    const double withGlow = median(on), without = median(off);
+    const double withGlow = Median(on), without = Median(off);
     state.counters["glow_us"] = withGlow;
     state.counters["plain_us"] = without;
     state.counters["cost_us"] = withGlow - without;
@@ -206,8 +220,7 @@ BENCHMARK(BM_GlowCostOfTheSameList)->ArgName("samples")->Arg(0)->Arg(4)->Unit(be
 void BM_GameFrameOverItsBareReplay(benchmark::State& state) {
     Fixture f(true);
     auto& ui = f.player->Runtime().Scene().Service<Engine::UI::UISystem>();
-    Engine::UI::Gles::UIRenderer uiRenderer;
-    Engine::ImageEffectPass effect;
+    BareReplay replay;
     using Clock = std::chrono::steady_clock;
     auto micros = [](Clock::time_point from) {
         return std::chrono::duration<double, std::micro>(Clock::now() - from).count();
@@ -227,19 +240,11 @@ void BM_GameFrameOverItsBareReplay(benchmark::State& state) {
         const auto uiList = ui.BuildDrawList();
         const Engine::Render::Material* grade = EffectOf(f);
         state.ResumeTiming();
-        const auto replay = Clock::now();
-        f.renderer->BeginFrame(f.window->DrawableSize());
-        effect.Render(*f.renderer, camera, list, settings, grade, f.window->DrawableSize());
-        uiRenderer.Render(uiList, f.window->DrawableSize());
-        f.renderer->EndFrame();
-        f.renderer->CaptureScreen();
-        bare.push_back(micros(replay));
+        const auto replayStart = Clock::now();
+        replay.Draw(f, camera, list, settings, grade, uiList);
+        bare.push_back(micros(replayStart));
     }
-    auto median = [](std::vector<double> v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    const double gameMedian = median(game), bareMedian = median(bare);
+    const double gameMedian = Median(game), bareMedian = Median(bare);
     state.counters["game_us"] = gameMedian;
     state.counters["bare_us"] = bareMedian;
     state.counters["ratio"] = gameMedian / bareMedian;
