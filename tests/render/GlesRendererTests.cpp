@@ -645,6 +645,7 @@ TEST_F(GlesRendererTest, ViewportsSplitTheScreenBetweenCameras) {
     renderer->BeginFrame(platform->DrawableSize());
     renderer->Render(left, DrawList{}, RenderSettings{});
     renderer->Render(right, DrawList{}, RenderSettings{});
+    renderer->EndFrame();
     const Image img = renderer->CaptureScreen();
     EXPECT_EQ(img.AtScreen(10, 10)[0], 255);
     EXPECT_EQ(img.AtScreen(kSize.x - 10, 10)[1], 255);
