@@ -468,7 +468,7 @@ PixelCanvas SeaStone(std::uint32_t seed, bool top) {
 // Wet sand left by the tide: darker damp patches and small shells.
 PixelCanvas ShoreSandTop(std::uint32_t seed) {
     PixelCanvas c = Tile();
-    NoiseFill(c, {C(0xa9865a), C(0xb59264), C(0xc09e6f), C(0xcaa97a)}, seed, 3.0f, 0.55f);
+    NoiseFill(c, {C(0xb0845a), C(0xbc9064), C(0xc79b6e), C(0xd1a678)}, seed, 3.0f, 0.55f);
     for (int y = 0; y < N; ++y) {
         for (int x = 0; x < N; ++x) {
             if (ValueNoise(static_cast<float>(x), static_cast<float>(y), 6.0f, seed + 1) < 0.32f) {
