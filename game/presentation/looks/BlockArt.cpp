@@ -507,12 +507,43 @@ PixelCanvas ReefStone(std::uint32_t seed, bool top) {
     ArtRandom r(seed + 9);
     const Rgba8 pink[] = {C(0xa9464a), C(0xd8625c), C(0xf08470), C(0xffae8e)};
     const Rgba8 violet[] = {C(0x5c3a84), C(0x7f50ae), C(0x9d6cca), C(0xc49ae6)};
-    const int tufts = top ? 4 : 3;
-    for (int i = 0; i < tufts; ++i) {
+    // The lantern bead: a bright sea-green core in a soft ring.
+    const auto lantern = [&c](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                c.Set(x + dx, y + dy, (dx == 0 || dy == 0) ? C(0x9ff0e2) : C(0x5fb8ae));
+            }
+        }
+        c.Set(x, y, C(0xf0fffb));
+        c.Set(x - 1, y - 1, C(0xd4fff6));
+    };
+    if (top) {
+        // Seen from above the reef is a spread of small sprigs, one in every
+        // quarter of a quarter, pink and violet in turn, with the bead in a corner.
+        for (int cy = 0; cy < 4; ++cy) {
+            for (int cx = 0; cx < 4; ++cx) {
+                if (cx == 3 && cy == 3) {
+                    continue;
+                }
+                const Rgba8* colours = (cx + cy) % 2 == 0 ? pink : violet;
+                const int x = cx * 4 + r.Range(1, 2), y = cy * 4 + r.Range(1, 2);
+                c.Set(x, y + 1, colours[0]);
+                c.Set(x, y, colours[1]);
+                c.Set(x + (r.Chance(0.5f) ? 1 : -1), y - 1, colours[3]);
+                if (r.Chance(0.5f)) {
+                    c.Set(x + 1, y, colours[2]);
+                }
+            }
+        }
+        lantern(13, 13);
+        return c;
+    }
+    // On a side, branching tufts stand in a row along the upper edge.
+    for (int i = 0; i < 3; ++i) {
         const Rgba8* colours = i % 2 == 0 ? pink : violet;
-        const int baseX = top ? r.Range(1, N - 3) : 1 + i * 5 + r.Range(0, 2);
-        const int baseY = top ? r.Range(2, N - 2) : r.Range(4, 6);
-        // A branching tuft grows up from its foot: a stem and two arms.
+        const int baseX = 1 + i * 5 + r.Range(0, 2);
+        const int baseY = r.Range(4, 6);
+        // A stem and two arms grow up from the foot.
         int x = baseX;
         for (int y = baseY; y > baseY - 4 && y >= 0; --y) {
             c.Set(x, y, colours[1]);
@@ -523,19 +554,11 @@ PixelCanvas ReefStone(std::uint32_t seed, bool top) {
             }
             x += r.Chance(0.3f) ? (r.Chance(0.5f) ? 1 : -1) : 0;
         }
-        c.Set(x, baseY - 4 >= 0 ? baseY - 4 : 0, colours[3]);
+        c.Set(x, std::max(baseY - 4, 0), colours[3]);
         c.Set(baseX, baseY + 1, colours[0]);
         c.Set(baseX + 1, baseY + 1, colours[0]);
     }
-    // The lantern bead: a bright sea-green core in a soft ring.
-    const int lx = top ? 10 : 11, ly = top ? 11 : 11;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            c.Set(lx + dx, ly + dy, (dx == 0 || dy == 0) ? C(0x9ff0e2) : C(0x5fb8ae));
-        }
-    }
-    c.Set(lx, ly, C(0xf0fffb));
-    c.Set(lx - 1, ly - 1, C(0xd4fff6));
+    lantern(12, 11);
     return c;
 }
 
@@ -629,28 +652,33 @@ PixelCanvas MossSlateSide(std::uint32_t seed) {
 PixelCanvas OreSlate(std::uint32_t seed, bool top) {
     PixelCanvas c = Tile();
     NoiseFill(c, {C(0x535a70), C(0x5e657c), C(0x697088), C(0x747b94)}, seed, 4.0f, 0.45f);
+    // The top's slabs are twice as deep, with their joints off the middle.
     const int course = top ? 8 : 4;
+    // Joints a shade under the stone: the slate reads as laid courses without going dark.
+    const Rgba8 joint = C(0x3f4354);
+    const int offset = top ? 3 : 0;
     ArtRandom r(seed + 1);
-    for (int row = 0; row * course < N; ++row) {
-        const int y0 = row * course;
-        for (int x = 0; x < N; ++x) {
-            c.Set(x, y0, C(0x2b2c33));
+    for (int y0 = offset - course; y0 < N; y0 += course) {
+        if (y0 >= 0) {
+            for (int x = 0; x < N; ++x) {
+                c.Set(x, y0, joint);
+            }
         }
         // Each stone of the course a little lighter or darker than its neighbours.
         int x = -r.Range(0, 4);
         while (x < N) {
-            const int width = r.Range(5, 8);
+            const int width = top ? r.Range(8, 11) : r.Range(5, 8);
             const float shade = 0.9f + static_cast<float>(r.Range(0, 20)) / 100.0f;
             for (int dx = 0; dx < width; ++dx) {
                 for (int dy = 1; dy < course; ++dy) {
-                    if (x + dx >= 0 && x + dx < N && y0 + dy < N) {
+                    if (x + dx >= 0 && x + dx < N && y0 + dy >= 0 && y0 + dy < N) {
                         const Rgba8 p = c.Get(x + dx, y0 + dy);
                         c.Set(x + dx, y0 + dy, Shade(p, dy == 1 ? shade * 1.12f : shade));
                     }
                 }
             }
-            for (int dy = 1; dy < course && y0 + dy < N; ++dy) {
-                c.Set(x + width, y0 + dy, C(0x2b2c33));
+            for (int dy = std::max(1, -y0); dy < course && y0 + dy < N; ++dy) {
+                c.Set(x + width, y0 + dy, joint);
             }
             x += width + 1;
         }
@@ -661,7 +689,8 @@ PixelCanvas OreSlate(std::uint32_t seed, bool top) {
     const Ore ores[] = {{C(0xb0643a), C(0xe59a62)}, {C(0xc9a23e), C(0xffe68a)}, {C(0x2f9e92), C(0x7ff0e0)}};
     for (int i = 0; i < 4; ++i) {
         const Ore& ore = ores[i % 3];
-        const int x = r.Range(1, N - 3), y = r.Range(1, N - 3);
+        // One fleck in each quarter, clear of the middle.
+        const int x = (i % 2) * 8 + r.Range(1, 4), y = (i / 2) * 8 + r.Range(1, 4);
         c.Set(x, y, ore.dark);
         c.Set(x + 1, y, ore.light);
         c.Set(x + 1, y + 1, ore.dark);
