@@ -290,6 +290,11 @@ GridObjectTemplates BuildDefault() {
     t.Register("SoulsandObject", PlainBlock<Blocks::SoulsandObject>("SoulsandObject"));
     t.Register("StoneObject", PlainBlock<Blocks::StoneObject>("StoneObject"));
     t.Register("WaterObject", PlainBlock<Blocks::WaterObject>("WaterObject"));
+    t.Register("ShoreSandObject", PlainBlock<Blocks::ShoreSandObject>("ShoreSandObject"));
+    t.Register("SeaStoneObject", PlainBlock<Blocks::SeaStoneObject>("SeaStoneObject"));
+    t.Register("ReefStoneObject", PlainBlock<Blocks::ReefStoneObject>("ReefStoneObject"));
+    t.Register("MossSlateObject", PlainBlock<Blocks::MossSlateObject>("MossSlateObject"));
+    t.Register("OreSlateObject", PlainBlock<Blocks::OreSlateObject>("OreSlateObject"));
     t.Register("ChestObject", Chest<Objects::ChestObject, Views::ChestView>("ChestObject", false));
     t.Register("TargetChestObject",
                Chest<Objects::TargetChestObject, Views::TargetChestView>("TargetChestObject", true));

@@ -20,6 +20,7 @@ TOLVANE_SOUNDING_BLOCK(DirtObject, PlacementSounds::Grass)
 TOLVANE_SOUNDING_BLOCK(GrassObject, PlacementSounds::Grass)
 TOLVANE_SOUNDING_BLOCK(GravelObject, PlacementSounds::Gravel)
 TOLVANE_SOUNDING_BLOCK(SandObject, PlacementSounds::Sand)
+TOLVANE_SOUNDING_BLOCK(ShoreSandObject, PlacementSounds::Sand)
 
 TOLVANE_SILENT_BLOCK(BasaltObject)
 TOLVANE_SILENT_BLOCK(BlackstoneObject)
@@ -39,6 +40,10 @@ TOLVANE_SILENT_BLOCK(SnowObject)
 TOLVANE_SILENT_BLOCK(SoulsandObject)
 TOLVANE_SILENT_BLOCK(StoneObject)
 TOLVANE_SILENT_BLOCK(WaterObject)
+TOLVANE_SILENT_BLOCK(SeaStoneObject)
+TOLVANE_SILENT_BLOCK(ReefStoneObject)
+TOLVANE_SILENT_BLOCK(MossSlateObject)
+TOLVANE_SILENT_BLOCK(OreSlateObject)
 
 #undef TOLVANE_SILENT_BLOCK
 #undef TOLVANE_SOUNDING_BLOCK

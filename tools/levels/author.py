@@ -52,12 +52,12 @@ BIOMES = {
     "Desert": dict(ground="SandObject", base="SandstoneObject", crate="SandstoneObject", wall="ClayObject"),
     "Snow": dict(ground="SnowGrassObject", base="PackedIceObject", lowerGround="PackedIceObject",
                  crate="SnowObject", wall="BlueIceObject"),
-    "Ocean": dict(ground="SandObject", base="ClayObject", lowerGround="GravelObject", crate="ClayObject",
-                  wall="WaterObject"),
+    "Ocean": dict(ground="ShoreSandObject", base="SeaStoneObject", lowerGround="ReefStoneObject",
+                  crate="ClayObject", wall="WaterObject"),
     "Nether": dict(ground="NetherrackObject", base="BlackstoneObject", lowerGround="SoulsandObject",
                    crate="MagmaObject", wall="BasaltObject"),
-    "Caves": dict(ground="MossObject", base="DeepslateObject", lowerGround="StoneObject", crate="GravelObject",
-                  wall="DeepslateObject"),
+    "Caves": dict(ground="MossSlateObject", base="OreSlateObject", lowerGround="OreSlateObject",
+                  crate="GravelObject", wall="DeepslateObject"),
 }
 
 P = "PistonObject"

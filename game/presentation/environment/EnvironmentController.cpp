@@ -110,12 +110,13 @@ std::unique_ptr<EnvironmentConfig> MakeEnvironmentConfig() {
         Sky("OceanSky", Rgb(0.08f, 0.32f, 0.56f), Rgb(0.30f, 0.66f, 0.78f), Rgb(0.04f, 0.20f, 0.34f), 1.2f),
         {0.36f, 0.58f, 0.70f, 1}, {0.26f, 0.44f, 0.52f, 1}, {0.12f, 0.24f, 0.32f, 1},
         Grade("OceanGrade", {0.86f, 1.0f, 1.04f, 1}, {0.0f, 0.03f, 0.05f, 1}), 12.0f, 48.0f));
-    // Nether: smouldering red haze and a hot grade.
+    // Nether: a smouldering red haze around the level, but the light on it only warm, so the
+    // pieces keep their own colours; the lava glow comes from below.
     list.push_back(Preset(
         BiomeType::Nether,
-        Sky("NetherSky", Rgb(0.10f, 0.02f, 0.03f), Rgb(0.52f, 0.14f, 0.06f), Rgb(0.16f, 0.03f, 0.02f), 1.4f),
-        {0.56f, 0.30f, 0.26f, 1}, {0.48f, 0.22f, 0.14f, 1}, {0.50f, 0.18f, 0.06f, 1},
-        Grade("NetherGrade", {1.10f, 0.88f, 0.80f, 1}, {0.04f, 0.0f, 0.0f, 1}), 10.0f, 42.0f));
+        Sky("NetherSky", Rgb(0.12f, 0.03f, 0.04f), Rgb(0.36f, 0.12f, 0.08f), Rgb(0.16f, 0.05f, 0.04f), 1.4f),
+        {0.52f, 0.42f, 0.40f, 1}, {0.46f, 0.32f, 0.24f, 1}, {0.50f, 0.26f, 0.12f, 1},
+        Grade("NetherGrade", {1.04f, 0.96f, 0.92f, 1}, {0.02f, 0.0f, 0.0f, 1}), 12.0f, 46.0f));
     // Caves: near darkness with cool rock light; the cave lights do the rest.
     list.push_back(Preset(
         BiomeType::Caves,
@@ -139,7 +140,7 @@ std::unique_ptr<SceneLightConfig> MakeSceneLightConfig() {
     add(BiomeType::Desert, {-0.25f, -1.0f, 0.35f}, {1.0f, 0.92f, 0.76f}, 1.1f);
     add(BiomeType::Snow, {-0.45f, -0.9f, 0.60f}, {0.92f, 0.96f, 1.0f}, 0.95f);
     add(BiomeType::Ocean, {-0.20f, -1.0f, 0.45f}, {0.80f, 0.95f, 1.0f}, 0.85f);
-    add(BiomeType::Nether, {-0.50f, -0.8f, 0.40f}, {1.0f, 0.62f, 0.42f}, 0.9f);
+    add(BiomeType::Nether, {-0.50f, -0.8f, 0.40f}, {1.0f, 0.78f, 0.60f}, 0.95f);
     add(BiomeType::Caves, {-0.10f, -1.0f, 0.20f}, {0.70f, 0.76f, 0.90f}, 0.55f);
     return config;
 }

@@ -13,19 +13,21 @@ namespace {
 
 constexpr int N = kBlockTile;
 
-constexpr std::array<BlockArt, 23> kAll = {
+constexpr std::array<BlockArt, 28> kAll = {
     BlockArt::Clay,       BlockArt::Dirt,         BlockArt::Grass,      BlockArt::Gravel,
     BlockArt::Sand,       BlockArt::Basalt,       BlockArt::Blackstone, BlockArt::BlueIce,
     BlockArt::Deepslate,  BlockArt::FrostedIce,   BlockArt::Lava,       BlockArt::Magma,
     BlockArt::Moss,       BlockArt::NetherQuartz, BlockArt::Netherrack, BlockArt::PackedIce,
     BlockArt::RootedDirt, BlockArt::Sandstone,    BlockArt::SnowGrass,  BlockArt::Snow,
-    BlockArt::Soulsand,   BlockArt::Stone,        BlockArt::Water,
+    BlockArt::Soulsand,   BlockArt::Stone,        BlockArt::Water,      BlockArt::ShoreSand,
+    BlockArt::SeaStone,   BlockArt::ReefStone,    BlockArt::MossSlate,  BlockArt::OreSlate,
 };
 
-constexpr std::array<std::string_view, 23> kNames = {
-    "Clay",       "Dirt",       "Grass",     "Gravel", "Sand",     "Basalt",       "Blackstone", "BlueIce",
-    "Deepslate",  "FrostedIce", "Lava",      "Magma",  "Moss",     "NetherQuartz", "Netherrack", "PackedIce",
-    "RootedDirt", "Sandstone",  "SnowGrass", "Snow",   "Soulsand", "Stone",        "Water",
+constexpr std::array<std::string_view, 28> kNames = {
+    "Clay",       "Dirt",      "Grass",      "Gravel",    "Sand",      "Basalt",    "Blackstone",
+    "BlueIce",    "Deepslate", "FrostedIce", "Lava",      "Magma",     "Moss",      "NetherQuartz",
+    "Netherrack", "PackedIce", "RootedDirt", "Sandstone", "SnowGrass", "Snow",      "Soulsand",
+    "Stone",      "Water",     "ShoreSand",  "SeaStone",  "ReefStone", "MossSlate", "OreSlate",
 };
 
 constexpr Rgba8 C(std::uint32_t rgb) {
@@ -412,6 +414,293 @@ PixelCanvas Clay(std::uint32_t seed) {
     return c;
 }
 
+// A side of another material under a cap of `cap`'s top rows, which runs down
+// a little unevenly and casts a darker lip on the material below.
+PixelCanvas CapOver(const PixelCanvas& cap, PixelCanvas base, std::uint32_t seed, int minDepth = 3) {
+    ArtRandom r(seed + 7);
+    for (int x = 0; x < N; ++x) {
+        const int depth = minDepth + r.Range(0, 2) + (r.Chance(0.25f) ? 1 : 0);
+        for (int y = 0; y < depth; ++y) {
+            base.Set(x, y, cap.Get(x, y + 3));
+        }
+        base.Set(x, depth, Shade(base.Get(x, depth), 0.72f));
+    }
+    return base;
+}
+
+// Dark sea-stone: teal rock in thin beds, with pale barnacles and green weed.
+PixelCanvas SeaStone(std::uint32_t seed, bool top) {
+    PixelCanvas c = Tile();
+    for (int y = 0; y < N; ++y) {
+        const float bed = HashUnit(0, top ? y / 4 : y / 3, seed);
+        for (int x = 0; x < N; ++x) {
+            const float smooth = ValueNoise(static_cast<float>(x), static_cast<float>(y), 4.0f, seed + 1);
+            const float t = bed * 0.3f + smooth * 0.35f + HashUnit(x, y, seed + 2) * 0.35f;
+            c.Set(x, y, Ramp({C(0x1d4144), C(0x254d4e), C(0x2d5959), C(0x366563), C(0x40716d)}, t));
+        }
+    }
+    if (top) {
+        // Worn slabs: one long joint and a short one.
+        for (int i = 0; i < N; ++i) {
+            c.Set(i, 9, C(0x173234));
+            if (i < 9) {
+                c.Set(5, i, C(0x173234));
+            } else {
+                c.Set(11, i, C(0x173234));
+            }
+        }
+    } else {
+        for (int x = 0; x < N; ++x) {
+            if (HashUnit(x, 6, seed) < 0.75f) {
+                c.Set(x, 6, C(0x1a3739));
+            }
+            if (HashUnit(x, 12, seed) < 0.6f) {
+                c.Set(x, 12, C(0x1a3739));
+            }
+        }
+    }
+    Specks(c, C(0x3f7c55), 5, 3, seed + 3);
+    Specks(c, C(0x9ec2b8), 4, 1, seed + 4);
+    Specks(c, C(0x5e8f86), 4, 1, seed + 5);
+    return c;
+}
+
+// Wet sand left by the tide: darker damp patches and small shells.
+PixelCanvas ShoreSandTop(std::uint32_t seed) {
+    PixelCanvas c = Tile();
+    NoiseFill(c, {C(0xb0845a), C(0xbc9064), C(0xc79b6e), C(0xd1a678)}, seed, 3.0f, 0.55f);
+    for (int y = 0; y < N; ++y) {
+        for (int x = 0; x < N; ++x) {
+            if (ValueNoise(static_cast<float>(x), static_cast<float>(y), 6.0f, seed + 1) < 0.32f) {
+                c.Set(x, y, Mix(c.Get(x, y), C(0x6f6a58), 0.35f));
+            }
+        }
+    }
+    Specks(c, C(0xd8ccb0), 5, 1, seed + 2);
+    Specks(c, C(0x857257), 5, 1, seed + 3);
+    ArtRandom r(seed + 4);
+    for (int i = 0; i < 3; ++i) {
+        const int x = r.Range(1, N - 5), y = r.Range(1, N - 4);
+        if (i % 2 == 0) {
+            // A fan shell: a pale rim over a pink heart, hinged at the bottom.
+            c.FillRect(x, y, 3, 1, C(0xf6eee4));
+            c.Set(x, y + 1, C(0xebd6cb));
+            c.Set(x + 1, y + 1, C(0xe39e92));
+            c.Set(x + 2, y + 1, C(0xebd6cb));
+            c.Set(x + 1, y + 2, C(0xc98a80));
+            c.FillRect(x, y + 3, 3, 1, Shade(c.Get(x, y + 3), 0.8f));
+        } else {
+            // A curled shell with its dark mouth.
+            c.Set(x, y, C(0xf2e4cf));
+            c.Set(x + 1, y, C(0xe2c8a8));
+            c.Set(x, y + 1, C(0xdcb893));
+            c.Set(x + 1, y + 1, C(0x7b5d45));
+            c.FillRect(x, y + 2, 2, 1, Shade(c.Get(x, y + 2), 0.8f));
+        }
+    }
+    return c;
+}
+
+// Coral in two colours and a glowing lantern bead on sea-stone.
+PixelCanvas ReefStone(std::uint32_t seed, bool top) {
+    PixelCanvas c = SeaStone(seed, top);
+    ArtRandom r(seed + 9);
+    const Rgba8 pink[] = {C(0xa9464a), C(0xd8625c), C(0xf08470), C(0xffae8e)};
+    const Rgba8 violet[] = {C(0x5c3a84), C(0x7f50ae), C(0x9d6cca), C(0xc49ae6)};
+    // The lantern bead: a bright sea-green core in a soft ring.
+    const auto lantern = [&c](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                c.Set(x + dx, y + dy, (dx == 0 || dy == 0) ? C(0x9ff0e2) : C(0x5fb8ae));
+            }
+        }
+        c.Set(x, y, C(0xf0fffb));
+        c.Set(x - 1, y - 1, C(0xd4fff6));
+    };
+    if (top) {
+        // Seen from above the reef is a spread of small sprigs, one in every
+        // quarter of a quarter, pink and violet in turn, with the bead in a corner.
+        for (int cy = 0; cy < 4; ++cy) {
+            for (int cx = 0; cx < 4; ++cx) {
+                if (cx == 3 && cy == 3) {
+                    continue;
+                }
+                const Rgba8* colours = (cx + cy) % 2 == 0 ? pink : violet;
+                const int x = cx * 4 + r.Range(1, 2), y = cy * 4 + r.Range(1, 2);
+                c.Set(x, y + 1, colours[0]);
+                c.Set(x, y, colours[1]);
+                c.Set(x + (r.Chance(0.5f) ? 1 : -1), y - 1, colours[3]);
+                if (r.Chance(0.5f)) {
+                    c.Set(x + 1, y, colours[2]);
+                }
+            }
+        }
+        lantern(13, 13);
+        return c;
+    }
+    // On a side, branching tufts stand in a row along the upper edge.
+    for (int i = 0; i < 3; ++i) {
+        const Rgba8* colours = i % 2 == 0 ? pink : violet;
+        const int baseX = 1 + i * 5 + r.Range(0, 2);
+        const int baseY = r.Range(4, 6);
+        // A stem and two arms grow up from the foot.
+        int x = baseX;
+        for (int y = baseY; y > baseY - 4 && y >= 0; --y) {
+            c.Set(x, y, colours[1]);
+            c.Set(x + 1, y, colours[2]);
+            if (y == baseY - 2) {
+                c.Set(x - 1, y, colours[2]);
+                c.Set(x + 2, y - 1, colours[2]);
+            }
+            x += r.Chance(0.3f) ? (r.Chance(0.5f) ? 1 : -1) : 0;
+        }
+        c.Set(x, std::max(baseY - 4, 0), colours[3]);
+        c.Set(baseX, baseY + 1, colours[0]);
+        c.Set(baseX + 1, baseY + 1, colours[0]);
+    }
+    lantern(12, 11);
+    return c;
+}
+
+// Rounded cobbles of slate set in dark joints, lit from the upper left.
+PixelCanvas Cobbles(std::uint32_t seed, std::initializer_list<Rgba8> ramp, Rgba8 joint) {
+    constexpr int kStones = 8;
+    ArtRandom r(seed);
+    glm::vec2 centres[kStones];
+    float shades[kStones];
+    for (int i = 0; i < kStones; ++i) {
+        centres[i] = {static_cast<float>(r.Range(0, N - 1)) + 0.5f,
+                      static_cast<float>(r.Range(0, N - 1)) + 0.5f};
+        shades[i] = static_cast<float>(r.Range(0, 100)) / 100.0f;
+    }
+    PixelCanvas c = Tile();
+    for (int y = 0; y < N; ++y) {
+        for (int x = 0; x < N; ++x) {
+            const glm::vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            float nearest = 1e9f, second = 1e9f;
+            int owner = 0;
+            glm::vec2 toCentre(0.0f);
+            for (int i = 0; i < kStones; ++i) {
+                // The tile repeats, so every stone also stands one tile over.
+                for (int oy = -1; oy <= 1; ++oy) {
+                    for (int ox = -1; ox <= 1; ++ox) {
+                        const glm::vec2 q =
+                            centres[i] + glm::vec2(static_cast<float>(ox * N), static_cast<float>(oy * N));
+                        const float d = glm::distance(p, q);
+                        if (d < nearest) {
+                            second = nearest;
+                            nearest = d;
+                            owner = i;
+                            toCentre = p - q;
+                        } else if (d < second) {
+                            second = d;
+                        }
+                    }
+                }
+            }
+            if (second - nearest < 1.1f) {
+                c.Set(x, y, joint);
+                continue;
+            }
+            // Upper-left halves catch the light, lower-right ones fall into shade.
+            const float light = std::clamp(-(toCentre.x + toCentre.y) / 7.0f, -0.35f, 0.35f);
+            const float t = shades[owner] * 0.45f + 0.3f + light + (HashUnit(x, y, seed + 1) - 0.5f) * 0.3f;
+            c.Set(x, y, Ramp(ramp, t));
+        }
+    }
+    return c;
+}
+
+constexpr std::initializer_list<Rgba8> kSlateRamp = {C(0x464955), C(0x525562), C(0x5e616f), C(0x6a6d7c),
+                                                     C(0x777a89)};
+constexpr Rgba8 kSlateJoint = C(0x22232a);
+constexpr std::initializer_list<Rgba8> kCaveMossRamp = {C(0x2f5424), C(0x3c6a2c), C(0x4b7e34), C(0x5d923e)};
+
+// Cave moss over cobbled slate, in patches that also fill the joints.
+PixelCanvas MossSlateTop(std::uint32_t seed) {
+    PixelCanvas c = Cobbles(seed, kSlateRamp, kSlateJoint);
+    for (int y = 0; y < N; ++y) {
+        for (int x = 0; x < N; ++x) {
+            const float n = ValueNoise(static_cast<float>(x), static_cast<float>(y), 5.0f, seed + 2);
+            if (n > 0.6f) {
+                const float t = (n - 0.6f) * 2.0f + HashUnit(x, y, seed + 3) * 0.35f;
+                c.Set(x, y, Ramp(kCaveMossRamp, t));
+            } else if (n > 0.55f && HashUnit(x, y, seed + 4) < 0.5f) {
+                c.Set(x, y, C(0x2f5424)); // the ragged edge of a patch
+            }
+        }
+    }
+    Specks(c, C(0x7aa84e), 4, 1, seed + 5);
+    return c;
+}
+
+PixelCanvas MossSlateSide(std::uint32_t seed) {
+    PixelCanvas c = CapOver(MossSlateTop(seed), Cobbles(seed + 1, kSlateRamp, kSlateJoint), seed, 2);
+    // Strands of moss hanging down over the cobbles.
+    ArtRandom r(seed + 6);
+    for (int i = 0; i < 4; ++i) {
+        const int x = r.Range(0, N - 1);
+        const int length = r.Range(3, 7);
+        for (int y = 2; y < 2 + length; ++y) {
+            c.Set(x, y, y == 1 + length ? C(0x2f5424) : C(0x3c6a2c));
+        }
+    }
+    return c;
+}
+
+// Slate laid in courses, with flecks of copper, gold and a sea-green gem.
+PixelCanvas OreSlate(std::uint32_t seed, bool top) {
+    PixelCanvas c = Tile();
+    NoiseFill(c, {C(0x535a70), C(0x5e657c), C(0x697088), C(0x747b94)}, seed, 4.0f, 0.45f);
+    // The top's slabs are twice as deep, with their joints off the middle.
+    const int course = top ? 8 : 4;
+    // Joints a shade under the stone: the slate reads as laid courses without going dark.
+    const Rgba8 joint = C(0x3f4354);
+    const int offset = top ? 3 : 0;
+    ArtRandom r(seed + 1);
+    for (int y0 = offset - course; y0 < N; y0 += course) {
+        if (y0 >= 0) {
+            for (int x = 0; x < N; ++x) {
+                c.Set(x, y0, joint);
+            }
+        }
+        // Each stone of the course a little lighter or darker than its neighbours.
+        int x = -r.Range(0, 4);
+        while (x < N) {
+            const int width = top ? r.Range(8, 11) : r.Range(5, 8);
+            const float shade = 0.9f + static_cast<float>(r.Range(0, 20)) / 100.0f;
+            for (int dx = 0; dx < width; ++dx) {
+                for (int dy = 1; dy < course; ++dy) {
+                    if (x + dx >= 0 && x + dx < N && y0 + dy >= 0 && y0 + dy < N) {
+                        const Rgba8 p = c.Get(x + dx, y0 + dy);
+                        c.Set(x + dx, y0 + dy, Shade(p, dy == 1 ? shade * 1.12f : shade));
+                    }
+                }
+            }
+            for (int dy = std::max(1, -y0); dy < course && y0 + dy < N; ++dy) {
+                c.Set(x + width, y0 + dy, joint);
+            }
+            x += width + 1;
+        }
+    }
+    struct Ore {
+        Rgba8 dark, light;
+    };
+    const Ore ores[] = {{C(0xb0643a), C(0xe59a62)}, {C(0xc9a23e), C(0xffe68a)}, {C(0x2f9e92), C(0x7ff0e0)}};
+    for (int i = 0; i < 4; ++i) {
+        const Ore& ore = ores[i % 3];
+        // One fleck in each quarter, clear of the middle.
+        const int x = (i % 2) * 8 + r.Range(1, 4), y = (i / 2) * 8 + r.Range(1, 4);
+        c.Set(x, y, ore.dark);
+        c.Set(x + 1, y, ore.light);
+        c.Set(x + 1, y + 1, ore.dark);
+        if (r.Chance(0.5f)) {
+            c.Set(x, y + 1, ore.light);
+        }
+    }
+    return c;
+}
+
 BlockFaces Same(PixelCanvas tile) {
     return {tile, tile, tile};
 }
@@ -470,6 +759,17 @@ BlockFaces Paint(BlockArt kind) {
         return Same(StoneTile(seed));
     case BlockArt::Water:
         return Same(Water(seed));
+    case BlockArt::ShoreSand:
+        return {ShoreSandTop(seed), CapOver(ShoreSandTop(seed), SeaStone(seed + 1, false), seed + 1),
+                SeaStone(seed + 2, true)};
+    case BlockArt::SeaStone:
+        return {SeaStone(seed, true), SeaStone(seed + 1, false), SeaStone(seed + 2, true)};
+    case BlockArt::ReefStone:
+        return {ReefStone(seed, true), ReefStone(seed + 1, false), SeaStone(seed + 2, true)};
+    case BlockArt::MossSlate:
+        return {MossSlateTop(seed), MossSlateSide(seed + 1), Cobbles(seed + 2, kSlateRamp, kSlateJoint)};
+    case BlockArt::OreSlate:
+        return {OreSlate(seed, true), OreSlate(seed + 1, false), OreSlate(seed + 2, true)};
     }
     return Same(StoneTile(seed));
 }

@@ -40,6 +40,16 @@ enum class BlockArt {
     Soulsand,
     Stone,
     Water,
+    // The sea floor: wet sand strewn with shells over dark sea-stone, the
+    // sea-stone itself, and reef stone grown over with coral and a glowing
+    // lantern bead.
+    ShoreSand,
+    SeaStone,
+    ReefStone,
+    // The cave floor: cobbled slate with moss creeping over it, and coursed
+    // slate with flecks of ore.
+    MossSlate,
+    OreSlate,
 };
 
 std::span<const BlockArt> AllBlockArts();

@@ -55,7 +55,8 @@ const std::vector<KindCase>& Kinds() {
               "GravelObject",       "LavaObject",       "MagmaObject",      "MossObject",
               "NetherQuartzObject", "NetherrackObject", "PackedIceObject",  "RootedDirtObject",
               "SandObject",         "SandstoneObject",  "SnowGrassObject",  "SnowObject",
-              "SoulsandObject",     "StoneObject",      "WaterObject"}) {
+              "SoulsandObject",     "StoneObject",      "WaterObject",      "ShoreSandObject",
+              "SeaStoneObject",     "ReefStoneObject",  "MossSlateObject",  "OreSlateObject"}) {
             k.push_back({block, true, true, true, false});
         }
         const std::vector<KindCase> others{
@@ -188,6 +189,7 @@ TEST(GridObject, PlacementSoundsFollowTheClassTable) {
         {"GrassObject", SoundClass::Grass, 0.02f, 0.05f},
         {"GravelObject", SoundClass::Gravel, 0.02f, 0.05f},
         {"SandObject", SoundClass::Sand, 0.02f, 0.05f},
+        {"ShoreSandObject", SoundClass::Sand, 0.02f, 0.05f},
         {"ChestObject", SoundClass::Wood, 0.2f, 0.3f},
         {"TargetChestObject", SoundClass::Wood, 0.2f, 0.3f},
         {"RotatorObject", SoundClass::Wood, 0.2f, 0.3f},
