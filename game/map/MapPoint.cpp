@@ -1,6 +1,7 @@
 #include "game/map/MapPoint.h"
 
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
 #include "game/data/DataController.h"
 #include "game/data/GameDataRules.h"
@@ -9,6 +10,7 @@
 #include "game/map/ChapterPanel.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/ui/IPopUpNotifications.h"
+#include "game/ui/ScreenBands.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIName.h"
 #include "game/utils/EtcUtils.h"
@@ -41,10 +43,26 @@ void ScaleTowards(Engine::Transform& transform, float goal, float fraction) {
 } // namespace
 
 bool MapPoint::IsInsideMargins(Engine::Vector2 point, Engine::Vector2 screen) {
+    return IsInsideMargins(point, screen, 0.0f, 0.0f);
+}
+
+bool MapPoint::IsInsideMargins(Engine::Vector2 point, Engine::Vector2 screen, float topBand,
+                               float bottomBand) {
     const float marginX = kReferenceMarginX * screen.x / 1080.0f;
     const float marginY = kReferenceMarginY * screen.y / 1920.0f;
-    return point.x >= marginX && point.x <= screen.x - marginX && point.y >= marginY &&
-           point.y <= screen.y - marginY;
+    const float top = std::max(marginY, topBand);
+    const float bottom = std::max(marginY, bottomBand);
+    return point.x >= marginX && point.x <= screen.x - marginX && point.y >= bottom &&
+           point.y <= screen.y - top;
+}
+
+float MapPoint::ClearOfBands(float pinY, float screenHeight, float topBand, float bottomBand, float reach,
+                             float fade) {
+    const float under = std::max(pinY + std::max(reach, 0.0f) - (screenHeight - topBand), bottomBand - pinY);
+    if (under <= 0.0f) {
+        return 1.0f;
+    }
+    return fade > 0.0f ? std::clamp(1.0f - under / fade, 0.0f, 1.0f) : 0.0f;
 }
 
 void MapPoint::SetChapterNumber(int chapterNumber) {
@@ -177,7 +195,25 @@ void MapPoint::FollowTarget() {
         m_content->SetActive(m_inFront);
     }
     GetTransform().SetPosition({point.x, point.y, 0.0f});
-    m_onScreen = m_inFront && IsInsideMargins({point.x, point.y}, screen);
+    // The resource bar and the bottom menu cover the screen's top and bottom bands: a marker fades out
+    // as it passes under either, and counts as on screen only where its full look fits between them.
+    float canvasScale = 1.0f;
+    if (const Engine::UI::Canvas* canvas = Engine::UI::UISystem::RootCanvasOf(GetObject())) {
+        canvasScale = canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
+    }
+    const float barBand = ScreenBands::kTop * canvasScale;
+    const float bottomBand = ScreenBands::kMenuHeight * canvasScale;
+    const float reach = m_topReach * GetTransform().LocalScale().y * canvasScale;
+    m_clearance = ClearOfBands(point.y, screen.y, barBand, bottomBand, reach, m_fadeDistance * canvasScale);
+    if (Engine::UI::CanvasGroup* group = m_contentGroup.Get()) {
+        group->SetAlpha(m_clearance);
+        group->SetInteractable(m_clearance > 0.0f);
+        group->SetBlocksRaycasts(m_clearance > 0.0f);
+    }
+    const float fullReach = m_topReach * kOnScreenScale * canvasScale;
+    const float topBand = (ScreenBands::kTop + ScreenBands::kGap) * canvasScale;
+    m_onScreen = m_inFront && IsInsideMargins({point.x, point.y}, screen, topBand + fullReach,
+                                              bottomBand + ScreenBands::kGap * canvasScale);
 }
 
 void MapPoint::LateUpdate() {
@@ -199,7 +235,7 @@ void MapPoint::LateUpdate() {
         ScaleTowards(m_character->GetTransform(), groups, slow);
     }
     if (m_rectTransform) {
-        ScaleTowards(m_rectTransform->GetTransform(), m_onScreen ? 0.9f : 0.7f, slow);
+        ScaleTowards(m_rectTransform->GetTransform(), m_onScreen ? kOnScreenScale : kOffScreenScale, slow);
     }
     if (m_progressRect) {
         const Engine::Vector2 goal = m_onScreen ? m_openedProgressPos : m_closedProgressPos;

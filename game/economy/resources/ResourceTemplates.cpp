@@ -8,6 +8,7 @@
 #include "game/economy/resources/ResourcePanel.h"
 #include "game/economy/resources/ResourceParticlesPanel.h"
 #include "game/frame/UtilityConfig.h"
+#include "game/ui/ScreenBands.h"
 #include "game/ui/UIName.h"
 #include "game/ui/animators/BaseUIAnimator.h"
 #include "game/ui/art/ItemIcons.h"
@@ -28,7 +29,7 @@ using Engine::UI::TextAnchor;
 
 namespace {
 
-constexpr float kBarHeight = 118.0f;
+constexpr float kBarHeight = ScreenBands::kResourceBarHeight;
 constexpr float kBlockWidth = 270.0f;
 
 SpritePtr CounterPill() {
@@ -100,7 +101,8 @@ void BuildResourcePanel(SceneObject& root, Engine::Container&) {
     // Above the screens and their dialogs, below pop-ups.
     panel.m_sortingOrder = 30;
     SceneObject& row = B::Child(root, "Row");
-    auto& rowRect = B::Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-48, kBarHeight});
+    auto& rowRect =
+        B::Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, -ScreenBands::kResourceBarInset}, {-48, kBarHeight});
     auto& layout = row.AddComponent<Engine::UI::HorizontalLayoutGroup>();
     layout.childAlignment = TextAnchor::MiddleRight;
     layout.spacing = 20.0f;

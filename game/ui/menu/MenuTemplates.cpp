@@ -5,6 +5,7 @@
 #include "engine/ui/art/UiSpriteArt.h"
 #include "game/economy/notifications/NotificationPoint.h"
 #include "game/economy/notifications/NotificationTemplates.h"
+#include "game/ui/ScreenBands.h"
 #include "game/ui/UIName.h"
 #include "game/ui/animators/BaseUIAnimator.h"
 #include "game/ui/art/ItemIcons.h"
@@ -24,7 +25,7 @@ using Engine::UI::TextAnchor;
 
 namespace {
 
-constexpr float kMenuHeight = 250.0f;
+constexpr float kMenuHeight = ScreenBands::kMenuHeight;
 constexpr int kSections = 5;
 
 // The bar's planks: dark wood with a light top edge.

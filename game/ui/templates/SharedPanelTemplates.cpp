@@ -1,7 +1,9 @@
 #include "game/ui/templates/SharedPanelTemplates.h"
 
+#include "engine/ui/Layout.h"
 #include "engine/ui/UIBuilder.h"
 #include "engine/ui/art/UiSpriteArt.h"
+#include "game/ui/ScreenBands.h"
 #include "game/ui/UIName.h"
 #include "game/ui/animators/BaseUIAnimator.h"
 #include "game/ui/art/UiArt.h"
@@ -25,6 +27,17 @@ DimBack BuildDimBack(SceneObject& root) {
     fade.m_showColor = Art::Palette::Dim;
     fade.m_hideColor = {0, 0, 0, 0};
     return {back, fade};
+}
+
+SceneObject& BuildWindowRoom(SceneObject& root, Engine::Vector2 size) {
+    SceneObject& room = B::Child(root, "Room");
+    auto& roomRect = B::Fill(room);
+    roomRect.SetOffsetMin({ScreenBands::kGap, ScreenBands::kMenuHeight + ScreenBands::kGap});
+    roomRect.SetOffsetMax({-ScreenBands::kGap, -(ScreenBands::kTop + ScreenBands::kGap)});
+    SceneObject& fit = B::Child(room, "Fit");
+    B::Place(fit, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+    fit.AddComponent<Engine::UI::ScaleToFitParent>();
+    return fit;
 }
 
 namespace {

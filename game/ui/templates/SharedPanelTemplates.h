@@ -3,6 +3,7 @@
 // Templates of the shared panels.
 
 #include "engine/assets/AssetStore.h"
+#include "engine/core/MathTypes.h"
 #include "engine/core/SceneObject.h"
 
 namespace Tolvane::Scripts::UI {
@@ -25,5 +26,12 @@ struct DimBack {
     FadeUIAnimator& fade;
 };
 DimBack BuildDimBack(Engine::SceneObject& root);
+
+// The room of a dialog window authored at `size`: a "Room" child of `root`
+// stretched between the resource bar and the bottom menu, holding a "Fit"
+// child of that size at its middle that shrinks as a whole wherever the room
+// is shorter or narrower than the window (a landscape window). The window goes
+// inside the returned "Fit", filling it.
+Engine::SceneObject& BuildWindowRoom(Engine::SceneObject& root, Engine::Vector2 size);
 
 } // namespace Tolvane::Scripts::UI
