@@ -177,6 +177,7 @@ void MapPoint::SetProgress(const Scripts::ChapterData& chapter) {
 void MapPoint::SetFollowTarget(Engine::Transform* target) {
     m_followTarget = target != nullptr ? &target->Object() : nullptr;
     FollowTarget();
+    FadeUnderBands();
 }
 
 void MapPoint::FollowTarget() {
@@ -195,25 +196,37 @@ void MapPoint::FollowTarget() {
         m_content->SetActive(m_inFront);
     }
     GetTransform().SetPosition({point.x, point.y, 0.0f});
-    // The resource bar and the bottom menu cover the screen's top and bottom bands: a marker fades out
-    // as it passes under either, and counts as on screen only where its full look fits between them.
-    float canvasScale = 1.0f;
-    if (const Engine::UI::Canvas* canvas = Engine::UI::UISystem::RootCanvasOf(GetObject())) {
-        canvasScale = canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
+    // The resource bar and the bottom menu cover the screen's top and bottom bands: the marker counts as
+    // on screen only where its full look fits between them.
+    const float canvasScale = CanvasScale();
+    const float topBand = (ScreenBands::kTop + ScreenBands::kGap) * canvasScale;
+    const float bottomBand = (ScreenBands::kMenuHeight + ScreenBands::kGap) * canvasScale;
+    const float fullReach = m_topReach * kOnScreenScale * canvasScale;
+    m_onScreen = m_inFront && IsInsideMargins({point.x, point.y}, screen, topBand + fullReach, bottomBand);
+}
+
+float MapPoint::CanvasScale() const {
+    const Engine::UI::Canvas* canvas = Engine::UI::UISystem::RootCanvasOf(GetObject());
+    return canvas != nullptr && canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
+}
+
+void MapPoint::FadeUnderBands() {
+    auto* ui = GetScene().TryService<Engine::UI::UISystem>();
+    if (ui == nullptr) {
+        return;
     }
-    const float barBand = ScreenBands::kTop * canvasScale;
-    const float bottomBand = ScreenBands::kMenuHeight * canvasScale;
+    // Read at the marker's scale of this frame, the one it is drawn at: it fades out as it passes under
+    // the resource bar or the bottom menu, and answers no tap once gone.
+    const float canvasScale = CanvasScale();
     const float reach = m_topReach * GetTransform().LocalScale().y * canvasScale;
-    m_clearance = ClearOfBands(point.y, screen.y, barBand, bottomBand, reach, m_fadeDistance * canvasScale);
+    m_clearance =
+        ClearOfBands(GetTransform().Position().y, ui->ScreenSize().y, ScreenBands::kTop * canvasScale,
+                     ScreenBands::kMenuHeight * canvasScale, reach, m_fadeDistance * canvasScale);
     if (Engine::UI::CanvasGroup* group = m_contentGroup.Get()) {
         group->SetAlpha(m_clearance);
         group->SetInteractable(m_clearance > 0.0f);
         group->SetBlocksRaycasts(m_clearance > 0.0f);
     }
-    const float fullReach = m_topReach * kOnScreenScale * canvasScale;
-    const float topBand = (ScreenBands::kTop + ScreenBands::kGap) * canvasScale;
-    m_onScreen = m_inFront && IsInsideMargins({point.x, point.y}, screen, topBand + fullReach,
-                                              bottomBand + ScreenBands::kGap * canvasScale);
 }
 
 void MapPoint::LateUpdate() {
@@ -242,6 +255,7 @@ void MapPoint::LateUpdate() {
         const Engine::Vector2 at = m_progressRect->AnchoredPosition();
         m_progressRect->SetAnchoredPosition({Towards(at.x, goal.x, slow), Towards(at.y, goal.y, slow)});
     }
+    FadeUnderBands();
     if (m_onScreen && !m_played) {
         m_played = true;
         for (auto& shine : m_shinyList) {

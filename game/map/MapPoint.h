@@ -127,6 +127,8 @@ protected:
 
 private:
     void FollowTarget();
+    void FadeUnderBands();
+    float CanvasScale() const;
     void SetProgress(const Scripts::ChapterData& chapter);
 
     int m_chapterNumber = 0;

@@ -198,8 +198,7 @@ void BuildChapterPanel(SceneObject& root, Engine::Container&) {
     const DimBack dim = BuildDimBack(root);
     panel.SetBackPanel(&dim.back);
 
-    SceneObject& window = B::Child(BuildWindowRoom(root, {980, 1360}), "Window");
-    B::Fill(window);
+    SceneObject& window = BuildRoomWindow(root, {980, 1360}, 30);
     auto& inner = B::AddImage(window, Art::StonePanel());
     panel.m_panelInner = &inner;
     SceneObject& border = B::Child(window, "Border");

@@ -8,8 +8,9 @@ inline constexpr float kResourceBarInset = 24.0f;
 inline constexpr float kResourceBarHeight = 118.0f;
 // Everything from the canvas's top edge down to the bar's lower edge.
 inline constexpr float kTop = kResourceBarInset + kResourceBarHeight;
-// The bottom menu's bar (its centre tab stands a little above it).
+// The bottom menu's bar, and how far the current section's tab stands up above it.
 inline constexpr float kMenuHeight = 250.0f;
+inline constexpr float kMenuTabRise = 40.0f;
 // What content keeps free next to either band, so that it never touches them.
 inline constexpr float kGap = 20.0f;
 

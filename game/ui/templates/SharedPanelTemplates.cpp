@@ -29,15 +29,19 @@ DimBack BuildDimBack(SceneObject& root) {
     return {back, fade};
 }
 
-SceneObject& BuildWindowRoom(SceneObject& root, Engine::Vector2 size) {
+SceneObject& BuildRoomWindow(SceneObject& root, Engine::Vector2 size, float overhang) {
     SceneObject& room = B::Child(root, "Room");
     auto& roomRect = B::Fill(room);
-    roomRect.SetOffsetMin({ScreenBands::kGap, ScreenBands::kMenuHeight + ScreenBands::kGap});
+    // Clear of the menu's raised tab too, which stands at the middle, under the window.
+    roomRect.SetOffsetMin({ScreenBands::kGap, ScreenBands::kMenuHeight + ScreenBands::kMenuTabRise});
     roomRect.SetOffsetMax({-ScreenBands::kGap, -(ScreenBands::kTop + ScreenBands::kGap)});
+    constexpr Engine::Vector2 kMiddle{0.5f, 0.5f};
     SceneObject& fit = B::Child(room, "Fit");
-    B::Place(fit, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+    B::Place(fit, kMiddle, kMiddle, kMiddle, {0, 0}, size + Engine::Vector2(2.0f * overhang));
     fit.AddComponent<Engine::UI::ScaleToFitParent>();
-    return fit;
+    SceneObject& window = B::Child(fit, "Window");
+    B::Place(window, kMiddle, kMiddle, kMiddle, {0, 0}, size);
+    return window;
 }
 
 namespace {

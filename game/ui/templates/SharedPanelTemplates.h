@@ -27,11 +27,11 @@ struct DimBack {
 };
 DimBack BuildDimBack(Engine::SceneObject& root);
 
-// The room of a dialog window authored at `size`: a "Room" child of `root`
-// stretched between the resource bar and the bottom menu, holding a "Fit"
-// child of that size at its middle that shrinks as a whole wherever the room
-// is shorter or narrower than the window (a landscape window). The window goes
-// inside the returned "Fit", filling it.
-Engine::SceneObject& BuildWindowRoom(Engine::SceneObject& root, Engine::Vector2 size);
+// A dialog's window of `size`, made as the "Window" child of a "Fit" in a
+// "Room" child of `root`: the room is stretched between the resource bar and
+// the bottom menu, and the fit, as large as the window and the `overhang` its
+// corner buttons stick out by on every side, shrinks as a whole wherever the
+// room is shorter or narrower than that (a landscape window, a narrow phone).
+Engine::SceneObject& BuildRoomWindow(Engine::SceneObject& root, Engine::Vector2 size, float overhang);
 
 } // namespace Tolvane::Scripts::UI

@@ -44,6 +44,56 @@ TEST(MapPointMargins, AMarkerIsOnScreenInsideMarginsThatScaleWithTheScreen) {
     }
 }
 
+TEST(MapPointMargins, TheBarsBandsWidenTheMarginsTheyLieOver) {
+    struct Case {
+        Engine::Vector2 point;
+        float topBand;
+        float bottomBand;
+        bool inside;
+    };
+    // A 1280 × 720 window: the scaled margins are 237 and 112.5 pixels.
+    const Case cases[] = {
+        {{640, 113}, 0, 0, true},      // no bands: the scaled margins
+        {{640, 607}, 0, 0, true},      //
+        {{640, 113}, 0, 167, false},   // the menu is taller than the bottom margin: inside only above it
+        {{640, 167}, 0, 167, true},    //
+        {{640, 600}, 300, 0, false},   // a band over the top
+        {{640, 420}, 300, 0, true},    //
+        {{640, 500}, 50, 50, true},    // bands narrower than the margins change nothing
+        {{640, 610}, 50, 50, false},   //
+        {{236, 360}, 300, 167, false}, // the sides keep their own margins
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UI::MapPoint::IsInsideMargins(c.point, {1280, 720}, c.topBand, c.bottomBand), c.inside)
+            << c.point.x << "," << c.point.y << " bands " << c.topBand << "/" << c.bottomBand;
+    }
+}
+
+TEST(MapPointFade, AMarkerFadesOutAsItGoesUnderTheBarOrTheMenu) {
+    struct Case {
+        float pin;
+        float reach;
+        float opacity;
+    };
+    // A 720-pixel-high screen, the bar's band 100 at the top, the menu's 160 at the bottom, fading over 40.
+    const Case cases[] = {
+        {300, 200, 1.0f},  // well clear of both
+        {420, 200, 1.0f},  // its top just at the bar's edge
+        {440, 200, 0.5f},  // half the fade under the bar
+        {460, 200, 0.0f},  // the whole fade under it: gone
+        {700, 200, 0.0f},  // and beyond
+        {160, 200, 1.0f},  // its pin just at the menu's edge
+        {150, 200, 0.75f}, // going under the menu
+        {100, 200, 0.0f},  //
+        {450, -30, 1.0f},  // no art above the pin: only the pin counts
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(UI::MapPoint::ClearOfBands(c.pin, 720, 100, 160, c.reach, 40), c.opacity)
+            << "pin " << c.pin << " reach " << c.reach;
+    }
+    EXPECT_FLOAT_EQ(UI::MapPoint::ClearOfBands(421, 720, 100, 160, 200, 0), 0.0f) << "no fade: gone at once";
+}
+
 TEST(ZoomMarks, EachMarkIsWidestAtItsOwnStep) {
     struct Case {
         float value;

@@ -1,0 +1,211 @@
+// The map's screens at the window shapes the game runs in, from a tall phone to a 16:9 desktop window: the
+// zoom column, the markers, the chapter screen and the level info all keep to the room between the resource
+// bar and the bottom menu, by the rectangles the interface lays out.
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UISystem.h"
+#include "game/economy/resources/ResourcePanel.h"
+#include "game/levels/info/LevelInfoPanel.h"
+#include "game/map/ChapterPanel.h"
+#include "game/map/MapController.h"
+#include "game/map/MapPoint.h"
+#include "game/map/ZoomPanel.h"
+#include "game/presentation/camera/CameraController.h"
+#include "game/ui/UIName.h"
+#include "game/ui/menu/MenuPanel.h"
+#include "tests/e2e/ScriptedGame.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+using namespace Tolvane;
+using namespace Tolvane::Scripts;
+
+namespace {
+
+struct WindowShape {
+    const char* name;
+    Engine::Vector2 size;
+    // The smallest the zoom buttons may be there, in points: what they measure on the 540 × 960 phone,
+    // less only on a phone narrower than that.
+    float minButton;
+};
+
+std::ostream& operator<<(std::ostream& out, const WindowShape& shape) {
+    return out << shape.name;
+}
+
+class MapAtWindowShape : public Testing::ScriptedGame, public ::testing::WithParamInterface<WindowShape> {
+protected:
+    void SetUp() override {
+        Main::GameOptions options = GameRunOptions("map-shape");
+        options.contentDir = TOLVANE_CONTENT_DIR;
+        StartGame(
+            options, [](Main::GameRuntime& game) { game.LoadCatalogue(); }, GetParam().size);
+    }
+
+    Engine::Vector2 Screen() const { return GetParam().size; }
+
+    // The screen rectangle (pixels, origin bottom left) of the element scripts reach by `name`.
+    Engine::UI::Rect Named(const std::string& name) {
+        runtime->Scene().Service<Engine::UI::UISystem>().UpdateLayout();
+        for (UI::UIName* element : runtime->Scene().FindAll<UI::UIName>(false)) {
+            if (element->m_name == name) {
+                auto* rect = element->GetObject().GetComponent<Engine::UI::RectTransform>();
+                if (rect != nullptr) {
+                    return rect->WorldRect();
+                }
+            }
+        }
+        ADD_FAILURE() << "no element " << name;
+        return {};
+    }
+    // The lower edge of the resource bar's row and the upper edge of the bottom menu's bar (pixels).
+    float BarBottom() {
+        auto* bar = Panel<UI::Panels::ResourcePanel>();
+        EXPECT_NE(bar, nullptr);
+        return bar != nullptr ? bar->m_layoutRect->WorldRect().y : 0.0f;
+    }
+    float MenuTop() {
+        auto* menu = Panel<UI::Panels::MenuPanel>();
+        EXPECT_NE(menu, nullptr);
+        if (menu == nullptr) {
+            return 0.0f;
+        }
+        const Engine::UI::Rect rect = menu->MenuRect()->WorldRect();
+        return rect.y + rect.height;
+    }
+    // Whether a rectangle lies on the screen, between the bar and the menu.
+    ::testing::AssertionResult InRoom(const std::string& what, const Engine::UI::Rect& rect) {
+        const float top = BarBottom();
+        const float bottom = MenuTop();
+        if (rect.x < 0.0f || rect.x + rect.width > Screen().x || rect.y < bottom - 0.5f ||
+            rect.y + rect.height > top + 0.5f) {
+            return ::testing::AssertionFailure()
+                   << what << " spans x " << rect.x << ".." << rect.x + rect.width << ", y " << rect.y << ".."
+                   << rect.y + rect.height << "; the room is y " << bottom << ".." << top << " of "
+                   << Screen().x << "x" << Screen().y;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    std::string Fails(const std::string& line) {
+        std::istringstream script(line + "\n");
+        std::ostringstream out, err;
+        driver->Run(script, "test", out, err);
+        return err.str();
+    }
+    float CanvasScale() {
+        return runtime->Scene().Service<Engine::UI::UISystem>().Canvases().front()->ScaleFactor();
+    }
+};
+
+TEST_P(MapAtWindowShape, TheZoomColumnStandsWholeAndUsableBetweenTheBarAndTheMenu) {
+    const Engine::UI::Rect zoomIn = Named("ZoomPanel/zoomInButton");
+    const Engine::UI::Rect zoomOut = Named("ZoomPanel/zoomOutButton");
+    const Engine::UI::Rect groove = Named("ZoomPanel/zoomSlider");
+    EXPECT_TRUE(InRoom("the + button", zoomIn));
+    EXPECT_TRUE(InRoom("the - button", zoomOut));
+    EXPECT_TRUE(InRoom("the slider", groove));
+    // Top to bottom: +, slider, −, none over another.
+    EXPECT_LT(groove.y + groove.height, zoomIn.y);
+    EXPECT_LT(zoomOut.y + zoomOut.height, groove.y);
+    // The slider is a fifth of the screen's height; the buttons keep their size.
+    EXPECT_NEAR(groove.height, Screen().y / 5.0f, 1.0f);
+    for (const Engine::UI::Rect& button : {zoomIn, zoomOut}) {
+        EXPECT_GE(button.width, GetParam().minButton);
+        EXPECT_GE(button.height, GetParam().minButton);
+    }
+
+    // A player can press both buttons: nothing covers them (the driver clicks what is on top only).
+    auto* zoom = Panel<UI::Panels::ZoomPanel>();
+    ASSERT_NE(zoom, nullptr);
+    Run("click ZoomPanel/zoomInButton\nwait 0.2\nclick ZoomPanel/zoomInButton\nwait 0.2\n");
+    EXPECT_FLOAT_EQ(zoom->m_zoomSlider->Value(), zoom->m_zoomSlider->MinValue() + 2.0f);
+    Run("click ZoomPanel/zoomOutButton\nwait 0.2\n");
+    EXPECT_FLOAT_EQ(zoom->m_zoomSlider->Value(), zoom->m_zoomSlider->MinValue() + 1.0f);
+}
+
+TEST_P(MapAtWindowShape, AMarkerRidingUpUnderTheBarOrDownUnderTheMenuFadesOutBeforeItIsCovered) {
+    auto* point = runtime->Scene().FindAll<UI::MapPoint>().at(0);
+    auto* landmark = runtime->Controller<Controllers::MapController>().Landmarks().at(0).Get();
+    ASSERT_NE(landmark, nullptr);
+    auto* camera = runtime->Controller<Controllers::CameraController>().MainCamera();
+    ASSERT_NE(camera, nullptr);
+    Engine::UI::RectTransform* badge = nullptr;
+    for (auto* rect : point->GetObject().GetComponentsInChildren<Engine::UI::RectTransform>(true)) {
+        if (rect->GetObject().Name() == "Badge") {
+            badge = rect;
+        }
+    }
+    ASSERT_NE(badge, nullptr) << "the chapter's badge tops the marker";
+    const float barBottom = BarBottom();
+    const float menuTop = MenuTop();
+    const float fade = point->m_fadeDistance * CanvasScale();
+    const float height = landmark->GetTransform().Position().y;
+
+    // The landmark is carried up the screen's middle, from below the menu to above the bar, one frame a step.
+    bool sawClear = false;
+    bool sawCovered = false;
+    for (float y = -0.1f * Screen().y; y <= 1.2f * Screen().y; y += Screen().y / 40.0f) {
+        const auto ray = camera->ScreenPointToRay({Screen().x * 0.5f, y}, Screen());
+        if (std::abs(ray.direction.y) < 1e-4f) {
+            continue;
+        }
+        const float along = (height - ray.origin.y) / ray.direction.y;
+        landmark->GetTransform().SetPosition(ray.origin + ray.direction * along);
+        platform->StepFrame();
+        const float pin = point->GetTransform().Position().y;
+        const Engine::UI::Rect art = badge->WorldRect();
+        const float intoBar = art.y + art.height - barBottom;
+        const float intoMenu = menuTop - pin;
+        const std::string where = "pin at " + std::to_string(pin) + " px";
+        if (intoBar <= 0.0f && intoMenu <= 0.0f) {
+            EXPECT_FLOAT_EQ(point->Clearance(), 1.0f) << where << ": clear of both, it shows whole";
+            sawClear = true;
+        } else if (intoBar >= fade || intoMenu >= fade) {
+            EXPECT_FLOAT_EQ(point->Clearance(), 0.0f) << where << ": well under a bar, it is gone";
+            EXPECT_NE(Fails("click MapPoint[0]"), "") << where << ": and cannot be tapped there";
+            sawCovered = true;
+        } else {
+            EXPECT_LT(point->Clearance(), 1.0f) << where << ": going under, it fades";
+        }
+    }
+    EXPECT_TRUE(sawClear);
+    EXPECT_TRUE(sawCovered);
+}
+
+TEST_P(MapAtWindowShape, TheChapterScreenAndTheLevelInfoFitTheRoomWithTheirButtonsToHand) {
+    Run("click MapPoint[0]\nwait 1\n");
+    auto* chapter = Panel<UI::Panels::ChapterPanel>();
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_TRUE(
+        InRoom("the chapter's window",
+               chapter->m_panelInner->GetObject().GetComponent<Engine::UI::RectTransform>()->WorldRect()));
+    EXPECT_TRUE(InRoom("the close button", Named("ChapterPanel/closeButton")))
+        << "it may not stand over the bar";
+    // The tenth level's piston, the lowest one, is above the menu and can be pressed.
+    EXPECT_TRUE(InRoom("the last level", Named("LevelButton[9]")));
+    EXPECT_EQ(Fails("click LevelButton[9]"), "") << "a locked level answers with its pop-up";
+    Run("wait 3\n");
+
+    Run("click LevelButton[0]\nwait 1\n");
+    auto* info = Panel<UI::Panels::LevelInfoPanel>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(InRoom("the level info's window", info->m_contentBlock->WorldRect()));
+    EXPECT_TRUE(InRoom("the play button", Named("LevelInfoPanel/playButton")));
+    Run("click LevelInfoPanel/playButton\nuntil-state MainGameState 20\n");
+}
+
+const WindowShape kShapes[] = {
+    {"Phone540x960", {540, 960}, 64.0f},
+    {"TallPhone450x1000", {450, 1000}, 60.0f},
+    {"Desktop1280x720", {1280, 720}, 64.0f},
+    {"Desktop1024x768", {1024, 768}, 64.0f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MapAtWindowShape, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<WindowShape>& info) { return info.param.name; });
+
+} // namespace
