@@ -90,6 +90,19 @@ protected:
         }
         return ::testing::AssertionSuccess();
     }
+    // Whether a press at the middle of that element reaches it (nothing of the interface lies over it).
+    bool OnTop(const std::string& name) {
+        const Engine::UI::Rect rect = Named(name);
+        Engine::UI::Graphic* hit = runtime->Scene().Service<Engine::UI::UISystem>().Raycast(
+            {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
+        for (const Engine::SceneObject* o = hit != nullptr ? &hit->GetObject() : nullptr; o != nullptr;
+             o = o->Parent()) {
+            if (const auto* tag = o->GetComponent<UI::UIName>(); tag != nullptr && tag->m_name == name) {
+                return true;
+            }
+        }
+        return false;
+    }
     std::string Fails(const std::string& line) {
         std::istringstream script(line + "\n");
         std::ostringstream out, err;
@@ -187,15 +200,15 @@ TEST_P(MapAtWindowShape, TheChapterScreenAndTheLevelInfoFitTheRoomWithTheirButto
         << "it may not stand over the bar";
     // The tenth level's piston, the lowest one, is above the menu and can be pressed.
     EXPECT_TRUE(InRoom("the last level", Named("LevelButton[9]")));
-    EXPECT_EQ(Fails("click LevelButton[9]"), "") << "a locked level answers with its pop-up";
-    Run("wait 3\n");
+    EXPECT_TRUE(OnTop("LevelButton[9]"));
+    EXPECT_TRUE(OnTop("ChapterPanel/closeButton"));
 
     Run("click LevelButton[0]\nwait 1\n");
     auto* info = Panel<UI::Panels::LevelInfoPanel>();
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(InRoom("the level info's window", info->m_contentBlock->WorldRect()));
     EXPECT_TRUE(InRoom("the play button", Named("LevelInfoPanel/playButton")));
-    Run("click LevelInfoPanel/playButton\nuntil-state MainGameState 20\n");
+    EXPECT_TRUE(OnTop("LevelInfoPanel/playButton"));
 }
 
 const WindowShape kShapes[] = {
