@@ -24,6 +24,15 @@ using Enums::ProgressState;
 
 namespace {
 
+bool IsChildOf(const Engine::SceneObject& object, const Engine::SceneObject& ancestor) {
+    for (const Engine::SceneObject* o = &object; o != nullptr; o = o->Parent()) {
+        if (o == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Eases a value towards its goal by the fraction of the remaining distance
 // this frame allows (frame time × rate, at most all of it).
 float Towards(float value, float goal, float fraction) {
@@ -56,9 +65,16 @@ bool MapPoint::IsInsideMargins(Engine::Vector2 point, Engine::Vector2 screen, fl
            point.y <= screen.y - top;
 }
 
-float MapPoint::ClearOfBands(float pinY, float screenHeight, float topBand, float bottomBand, float reach,
-                             float fade) {
-    const float under = std::max(pinY + std::max(reach, 0.0f) - (screenHeight - topBand), bottomBand - pinY);
+float MapPoint::ClearOf(const std::vector<Engine::UI::Rect>& art, const std::vector<Engine::UI::Rect>& covers,
+                        float fade) {
+    float under = 0.0f;
+    for (const Engine::UI::Rect& part : art) {
+        for (const Engine::UI::Rect& cover : covers) {
+            const float across = std::min(part.XMax(), cover.XMax()) - std::max(part.x, cover.x);
+            const float along = std::min(part.YMax(), cover.YMax()) - std::max(part.y, cover.y);
+            under = std::max(under, std::min(across, along));
+        }
+    }
     if (under <= 0.0f) {
         return 1.0f;
     }
@@ -211,17 +227,29 @@ float MapPoint::CanvasScale() const {
 }
 
 void MapPoint::FadeUnderBands() {
-    auto* ui = GetScene().TryService<Engine::UI::UISystem>();
-    if (ui == nullptr) {
-        return;
-    }
     // Read at the marker's scale of this frame, the one it is drawn at: it fades out as it passes under
-    // the resource bar or the bottom menu, and answers no tap once gone.
-    const float canvasScale = CanvasScale();
-    const float reach = m_topReach * GetTransform().LocalScale().y * canvasScale;
-    m_clearance =
-        ClearOfBands(GetTransform().Position().y, ui->ScreenSize().y, ScreenBands::kTop * canvasScale,
-                     ScreenBands::kMenuHeight * canvasScale, reach, m_fadeDistance * canvasScale);
+    // an element of the resource bar or the bottom menu, and answers no tap once gone. The empty stretch
+    // of the bar between its counters and the settings button hides nothing.
+    std::vector<Engine::UI::Rect> covers;
+    if (Controllers::UIController* panels = UIController.Get()) {
+        for (const PanelRef& panel : panels->Panels()) {
+            if (!panel || IsChildOf(GetObject(), panel->GetObject())) {
+                continue;
+            }
+            for (auto* element : panel->GetObject().GetComponentsInChildren<ScreenBands::BandElement>()) {
+                if (auto* rect = element->GetObject().GetComponent<Engine::UI::RectTransform>()) {
+                    covers.push_back(rect->WorldRect());
+                }
+            }
+        }
+    }
+    std::vector<Engine::UI::Rect> art;
+    for (const auto& part : m_artRects) {
+        if (const Engine::UI::RectTransform* rect = part.Get()) {
+            art.push_back(rect->WorldRect());
+        }
+    }
+    m_clearance = ClearOf(art, covers, m_fadeDistance * CanvasScale());
     if (Engine::UI::CanvasGroup* group = m_contentGroup.Get()) {
         group->SetAlpha(m_clearance);
         group->SetInteractable(m_clearance > 0.0f);

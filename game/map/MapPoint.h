@@ -44,11 +44,12 @@ public:
     static constexpr float kOnScreenScale = 0.9f;
     static constexpr float kOffScreenScale = 0.7f;
 
-    // How far the marker's art reaches above its pin point, in its own units,
-    // and how far (canvas units) it fades out while going under the resource
-    // bar or the bottom menu.
+    // How far the marker's art reaches above its pin point, in its own units:
+    // it takes its full look only where all of that fits under the resource bar.
     float m_topReach = 0.0f;
-    float m_fadeDistance = 120.0f;
+    // How far (canvas units) the marker fades out while going under an element
+    // of the resource bar or the bottom menu.
+    float m_fadeDistance = 60.0f;
     Engine::Vector2 m_openedProgressPos{0.0f, -150.0f};
     Engine::Vector2 m_closedProgressPos{0.0f, -60.0f};
     Engine::Color m_completedColor{0.0f, 1.0f, 0.0f, 1.0f};
@@ -63,6 +64,8 @@ public:
     Engine::ObjectRef<Engine::SceneObject> m_content;
     // Fades the marker out as it comes up under the resource bar or down under the bottom menu.
     Engine::ObjectRef<Engine::UI::CanvasGroup> m_contentGroup;
+    // The parts of the marker that must not show under the bars: its picture, badge and progress plank.
+    std::vector<Engine::ObjectRef<Engine::UI::RectTransform>> m_artRects;
     Engine::ObjectRef<Engine::UI::RectTransform> m_leftGroup;
     Engine::ObjectRef<Engine::UI::RectTransform> m_rightGroup;
     Engine::ObjectRef<Engine::UI::RectTransform> m_character;
@@ -113,12 +116,12 @@ public:
     // resource bar and the bottom menu: a margin is never narrower than its band.
     static bool IsInsideMargins(Engine::Vector2 point, Engine::Vector2 screen, float topBand,
                                 float bottomBand);
-    // How opaque a marker pinned at height `pinY` is on a screen `screenHeight`
-    // tall whose top and bottom bands (pixels) are the resource bar's and the
-    // bottom menu's: 1 while its art (reaching `reach` above the pin) and its pin
-    // stay out of them, fading to 0 as either goes `fade` pixels into its band.
-    static float ClearOfBands(float pinY, float screenHeight, float topBand, float bottomBand, float reach,
-                              float fade);
+    // How opaque a marker whose art covers the rectangles `art` is beside the
+    // bars' elements `covers` (screen rectangles): 1 while no part of its art
+    // goes under any of them, fading to 0 as one goes `fade` pixels under one
+    // (the shallower way out of the two axes counts).
+    static float ClearOf(const std::vector<Engine::UI::Rect>& art,
+                         const std::vector<Engine::UI::Rect>& covers, float fade);
     // How opaque the marker is now (it answers taps only while it shows).
     float Clearance() const { return m_clearance; }
 

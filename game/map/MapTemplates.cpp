@@ -120,9 +120,12 @@ void BuildMapPoint(SceneObject& root, Engine::Container&) {
             &Picture(picture, "Sparkle", EArt::Disc({255, 250, 220, 255}, 4, "Sparkle"), at, {22, 22}));
     }
     // The chapter's number on a gold badge over the picture's top.
-    Picture(picture, "Badge", EArt::Disc({255, 214, 90, 255}, 12, "Badge"), {0, 118}, {92, 92});
+    Image& badge =
+        Picture(picture, "Badge", EArt::Disc({255, 214, 90, 255}, 12, "Badge"), {0, 118}, {92, 92});
     Picture(picture, "BadgeRim", EArt::RoundedFrame({26, 22, 30, 255}, 6, 1, "BadgeRim"), {0, 118}, {92, 92});
     point.m_chapterNumberText = &Label(picture, "Number", "I", 44, {0, 118}, {90, 60}, Art::Palette::Ink);
+    point.m_artRects = {picture.GetComponent<Engine::UI::RectTransform>(),
+                        badge.GetObject().GetComponent<Engine::UI::RectTransform>(), &progressRect};
 
     // Left: the little walker; right: the state badge (lock or flag).
     SceneObject& left = B::Child(content, "LeftGroup");

@@ -62,6 +62,7 @@ Image& AddSimpleImage(SceneObject& object, SpritePtr sprite, Engine::Color color
 
 void BuildInfoBlock(SceneObject& root, Engine::Container&) {
     B::Place(root, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {kBlockWidth, kBarHeight - 18.0f});
+    root.AddComponent<ScreenBands::BandElement>();
     auto& layout = root.AddComponent<Engine::UI::LayoutElement>();
     layout.preferredWidth = kBlockWidth;
     layout.preferredHeight = kBarHeight - 18.0f;

@@ -138,6 +138,7 @@ void BuildMenuPanel(SceneObject& root, Engine::Container&) {
     SceneObject& barObject = B::Child(root, "MenuRect");
     auto& bar = B::Place(barObject, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kMenuHeight});
     B::AddImage(barObject, MenuBack());
+    barObject.AddComponent<ScreenBands::BandElement>();
     auto& move = barObject.AddComponent<MoveUIAnimator>();
     move.m_startPosition = {0, -kMenuHeight - 40, 0};
     move.m_resultPosition = {0, 0, 0};

@@ -69,29 +69,31 @@ TEST(MapPointMargins, TheBarsBandsWidenTheMarginsTheyLieOver) {
     }
 }
 
-TEST(MapPointFade, AMarkerFadesOutAsItGoesUnderTheBarOrTheMenu) {
+TEST(MapPointFade, AMarkerFadesOutAsItsArtGoesUnderAnElementOfTheBars) {
+    using Engine::UI::Rect;
+    // A counter of the bar at the top right and the menu along the bottom; the fade is 40 pixels deep.
+    const std::vector<Rect> covers = {{900, 620, 300, 80}, {0, 0, 1280, 160}};
     struct Case {
-        float pin;
-        float reach;
+        std::vector<Rect> art;
         float opacity;
     };
-    // A 720-pixel-high screen, the bar's band 100 at the top, the menu's 160 at the bottom, fading over 40.
     const Case cases[] = {
-        {300, 200, 1.0f},  // well clear of both
-        {420, 200, 1.0f},  // its top just at the bar's edge
-        {440, 200, 0.5f},  // half the fade under the bar
-        {460, 200, 0.0f},  // the whole fade under it: gone
-        {700, 200, 0.0f},  // and beyond
-        {160, 200, 1.0f},  // its pin just at the menu's edge
-        {150, 200, 0.75f}, // going under the menu
-        {100, 200, 0.0f},  //
-        {450, -30, 1.0f},  // no art above the pin: only the pin counts
+        {{{400, 300, 200, 200}}, 1.0f},                      // in the open
+        {{{400, 500, 200, 200}}, 1.0f},                      // up in the bar's band, where no counter is
+        {{{900, 420, 200, 200}}, 1.0f},                      // just touching the counter's lower edge
+        {{{900, 440, 200, 200}}, 0.5f},                      // half the fade under it
+        {{{900, 460, 200, 200}}, 0.0f},                      // the whole fade: gone
+        {{{880, 500, 40, 300}}, 0.5f},                       // slipping in from the side counts the same way
+        {{{400, 140, 200, 200}}, 0.5f},                      // down into the menu
+        {{{400, 300, 100, 100}, {400, 600, 520, 60}}, 0.5f}, // the part that is deepest under decides
+        {{}, 1.0f},                                          // nothing drawn, nothing hidden
     };
     for (const Case& c : cases) {
-        EXPECT_FLOAT_EQ(UI::MapPoint::ClearOfBands(c.pin, 720, 100, 160, c.reach, 40), c.opacity)
-            << "pin " << c.pin << " reach " << c.reach;
+        EXPECT_FLOAT_EQ(UI::MapPoint::ClearOf(c.art, covers, 40), c.opacity)
+            << (c.art.empty() ? 0.0f : c.art.front().x) << "," << (c.art.empty() ? 0.0f : c.art.front().y);
     }
-    EXPECT_FLOAT_EQ(UI::MapPoint::ClearOfBands(421, 720, 100, 160, 200, 0), 0.0f) << "no fade: gone at once";
+    EXPECT_FLOAT_EQ(UI::MapPoint::ClearOf({{900, 421, 200, 200}}, covers, 0), 0.0f)
+        << "no fade: gone at once";
 }
 
 TEST(ZoomMarks, EachMarkIsWidestAtItsOwnStep) {

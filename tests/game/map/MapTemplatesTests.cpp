@@ -4,6 +4,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
+#include "game/economy/resources/InfoBlock.h"
 #include "game/economy/resources/ResourcePanel.h"
 #include "game/levels/info/LevelInfoPanel.h"
 #include "game/map/ChapterPanel.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace Tolvane;
 using namespace Tolvane::Scripts;
@@ -140,53 +142,72 @@ TEST_P(MapAtWindowShape, TheZoomColumnStandsWholeAndUsableBetweenTheBarAndTheMen
     EXPECT_FLOAT_EQ(zoom->m_zoomSlider->Value(), zoom->m_zoomSlider->MinValue() + 1.0f);
 }
 
-TEST_P(MapAtWindowShape, AMarkerRidingUpUnderTheBarOrDownUnderTheMenuFadesOutBeforeItIsCovered) {
+TEST_P(MapAtWindowShape, AMarkerRidingUnderACounterOrTheMenuFadesOutAndCannotBeTappedThere) {
     auto* point = runtime->Scene().FindAll<UI::MapPoint>().at(0);
     auto* landmark = runtime->Controller<Controllers::MapController>().Landmarks().at(0).Get();
     ASSERT_NE(landmark, nullptr);
     auto* camera = runtime->Controller<Controllers::CameraController>().MainCamera();
     ASSERT_NE(camera, nullptr);
-    Engine::UI::RectTransform* badge = nullptr;
-    for (auto* rect : point->GetObject().GetComponentsInChildren<Engine::UI::RectTransform>(true)) {
-        if (rect->GetObject().Name() == "Badge") {
-            badge = rect;
-        }
+    auto* bar = Panel<UI::Panels::ResourcePanel>();
+    auto* menu = Panel<UI::Panels::MenuPanel>();
+    ASSERT_TRUE(bar != nullptr && menu != nullptr);
+    ASSERT_FALSE(bar->m_infoBlockList.empty());
+    // What covers the map at the screen's edges: the bar's counters, the settings button, the menu.
+    std::vector<Engine::UI::Rect> covers{Named("IndicatorsPanel/settingsButton"),
+                                         menu->MenuRect()->WorldRect()};
+    for (const auto& block : bar->m_infoBlockList) {
+        covers.push_back(block->GetObject().GetComponent<Engine::UI::RectTransform>()->WorldRect());
     }
-    ASSERT_NE(badge, nullptr) << "the chapter's badge tops the marker";
-    const float barBottom = BarBottom();
-    const float menuTop = MenuTop();
+    const Engine::UI::Rect counter = covers.back();
     const float fade = point->m_fadeDistance * CanvasScale();
     const float height = landmark->GetTransform().Position().y;
 
-    // The landmark is carried up the screen's middle, from below the menu to above the bar, one frame a step.
+    // The landmark is carried up the screen, from below the menu to above the top, once under a counter and
+    // once up the middle; a frame a step.
     bool sawClear = false;
-    bool sawCovered = false;
-    for (float y = -0.1f * Screen().y; y <= 1.2f * Screen().y; y += Screen().y / 40.0f) {
-        const auto ray = camera->ScreenPointToRay({Screen().x * 0.5f, y}, Screen());
-        if (std::abs(ray.direction.y) < 1e-4f) {
-            continue;
-        }
-        const float along = (height - ray.origin.y) / ray.direction.y;
-        landmark->GetTransform().SetPosition(ray.origin + ray.direction * along);
-        platform->StepFrame();
-        const float pin = point->GetTransform().Position().y;
-        const Engine::UI::Rect art = badge->WorldRect();
-        const float intoBar = art.y + art.height - barBottom;
-        const float intoMenu = menuTop - pin;
-        const std::string where = "pin at " + std::to_string(pin) + " px";
-        if (intoBar <= 0.0f && intoMenu <= 0.0f) {
-            EXPECT_FLOAT_EQ(point->Clearance(), 1.0f) << where << ": clear of both, it shows whole";
-            sawClear = true;
-        } else if (intoBar >= fade || intoMenu >= fade) {
-            EXPECT_FLOAT_EQ(point->Clearance(), 0.0f) << where << ": well under a bar, it is gone";
-            EXPECT_NE(Fails("click MapPoint[0]"), "") << where << ": and cannot be tapped there";
-            sawCovered = true;
-        } else {
-            EXPECT_LT(point->Clearance(), 1.0f) << where << ": going under, it fades";
+    bool sawUnderCounter = false;
+    bool sawUnderMenu = false;
+    for (const float x : {counter.x + counter.width * 0.5f, Screen().x * 0.5f}) {
+        for (float y = -0.1f * Screen().y; y <= 1.2f * Screen().y; y += Screen().y / 40.0f) {
+            const auto ray = camera->ScreenPointToRay({x, y}, Screen());
+            if (std::abs(ray.direction.y) < 1e-4f) {
+                continue;
+            }
+            landmark->GetTransform().SetPosition(ray.origin +
+                                                 ray.direction * ((height - ray.origin.y) / ray.direction.y));
+            platform->StepFrame();
+            // How far the marker's art has gone under the deepest of them (along the shallower axis).
+            float under = 0.0f;
+            bool underMenu = false;
+            for (const auto& part : point->m_artRects) {
+                const Engine::UI::Rect art = part->WorldRect();
+                for (const Engine::UI::Rect& cover : covers) {
+                    const float depth =
+                        std::min(std::min(art.XMax(), cover.XMax()) - std::max(art.x, cover.x),
+                                 std::min(art.YMax(), cover.YMax()) - std::max(art.y, cover.y));
+                    if (depth > under) {
+                        under = depth;
+                        underMenu = cover.y <= 0.0f;
+                    }
+                }
+            }
+            const std::string where = "marker at " + std::to_string(point->GetTransform().Position().x) +
+                                      "," + std::to_string(point->GetTransform().Position().y) + " px";
+            if (under <= 0.0f) {
+                EXPECT_FLOAT_EQ(point->Clearance(), 1.0f) << where << ": clear of the bars, it shows whole";
+                sawClear = true;
+            } else if (under >= fade) {
+                EXPECT_FLOAT_EQ(point->Clearance(), 0.0f) << where << ": well under a bar, it is gone";
+                EXPECT_NE(Fails("click MapPoint[0]"), "") << where << ": and cannot be tapped there";
+                (underMenu ? sawUnderMenu : sawUnderCounter) = true;
+            } else {
+                EXPECT_LT(point->Clearance(), 1.0f) << where << ": going under, it fades";
+            }
         }
     }
     EXPECT_TRUE(sawClear);
-    EXPECT_TRUE(sawCovered);
+    EXPECT_TRUE(sawUnderCounter);
+    EXPECT_TRUE(sawUnderMenu);
 }
 
 TEST_P(MapAtWindowShape, TheChapterScreenAndTheLevelInfoFitTheRoomWithTheirButtonsToHand) {
