@@ -360,6 +360,32 @@ void ContentSizeFitter::Fit(Axis axis, const LayoutContext& context) {
     }
 }
 
+// ---- ScaleToFitParent
+
+float ScaleToFitParent::ScaleFor(Vector2 size, Vector2 room) {
+    float scale = 1.0f;
+    for (int i = 0; i < 2; ++i) {
+        if (size[i] > 0.0f) {
+            scale = std::min(scale, std::max(room[i], 0.0f) / size[i]);
+        }
+    }
+    return scale;
+}
+
+void ScaleToFitParent::Fit() {
+    RectTransform* rect = GetObject().GetComponent<RectTransform>();
+    const RectTransform* parent = rect != nullptr ? rect->ParentRect() : nullptr;
+    if (parent == nullptr) {
+        return;
+    }
+    const float scale = ScaleFor(rect->Size(), parent->Size());
+    Transform& transform = GetTransform();
+    const Vector3 current = transform.LocalScale();
+    if (std::abs(current.x - scale) > 1e-5f || std::abs(current.y - scale) > 1e-5f) {
+        transform.SetLocalScale({scale, scale, current.z});
+    }
+}
+
 // ---- LayoutRebuilder
 
 namespace {

@@ -183,6 +183,24 @@ private:
     void Fit(Axis axis, const LayoutContext& context);
 };
 
+// Scales its object uniformly, never up, so that its rectangle at its own
+// size fits inside its parent's: a screen authored at a fixed size stays
+// whole where the room for it is shorter or narrower. Place and size stay
+// the rectangle's own; the scale is about its pivot.
+class ScaleToFitParent : public Component, public ILayoutController {
+public:
+    void SetLayoutHorizontal(const LayoutContext&) override {}
+    void SetLayoutVertical(const LayoutContext&) override { Fit(); }
+    bool IsSelfController() const override { return true; }
+
+    // The scale for a rectangle of `size` in a room of `room`: 1 where it fits,
+    // else the larger shrink of the two axes (an empty room gives 0).
+    static float ScaleFor(Vector2 size, Vector2 room);
+
+private:
+    void Fit();
+};
+
 struct LayoutRebuilder {
     // Runs every layout group and fitter in the subtree now: sizes bottom-up,
     // then placement top-down, horizontal before vertical. `context` gives

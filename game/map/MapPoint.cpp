@@ -1,6 +1,7 @@
 #include "game/map/MapPoint.h"
 
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
 #include "game/data/DataController.h"
 #include "game/data/GameDataRules.h"
@@ -9,6 +10,7 @@
 #include "game/map/ChapterPanel.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/ui/IPopUpNotifications.h"
+#include "game/ui/ScreenBands.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIName.h"
 #include "game/utils/EtcUtils.h"
@@ -21,6 +23,15 @@ namespace Tolvane::Scripts::UI {
 using Enums::ProgressState;
 
 namespace {
+
+bool IsChildOf(const Engine::SceneObject& object, const Engine::SceneObject& ancestor) {
+    for (const Engine::SceneObject* o = &object; o != nullptr; o = o->Parent()) {
+        if (o == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Eases a value towards its goal by the fraction of the remaining distance
 // this frame allows (frame time × rate, at most all of it).
@@ -41,10 +52,33 @@ void ScaleTowards(Engine::Transform& transform, float goal, float fraction) {
 } // namespace
 
 bool MapPoint::IsInsideMargins(Engine::Vector2 point, Engine::Vector2 screen) {
+    return IsInsideMargins(point, screen, 0.0f, 0.0f);
+}
+
+bool MapPoint::IsInsideMargins(Engine::Vector2 point, Engine::Vector2 screen, float topBand,
+                               float bottomBand) {
     const float marginX = kReferenceMarginX * screen.x / 1080.0f;
     const float marginY = kReferenceMarginY * screen.y / 1920.0f;
-    return point.x >= marginX && point.x <= screen.x - marginX && point.y >= marginY &&
-           point.y <= screen.y - marginY;
+    const float top = std::max(marginY, topBand);
+    const float bottom = std::max(marginY, bottomBand);
+    return point.x >= marginX && point.x <= screen.x - marginX && point.y >= bottom &&
+           point.y <= screen.y - top;
+}
+
+float MapPoint::ClearOf(const std::vector<Engine::UI::Rect>& art, const std::vector<Engine::UI::Rect>& covers,
+                        float fade) {
+    float under = 0.0f;
+    for (const Engine::UI::Rect& part : art) {
+        for (const Engine::UI::Rect& cover : covers) {
+            const float across = std::min(part.XMax(), cover.XMax()) - std::max(part.x, cover.x);
+            const float along = std::min(part.YMax(), cover.YMax()) - std::max(part.y, cover.y);
+            under = std::max(under, std::min(across, along));
+        }
+    }
+    if (under <= 0.0f) {
+        return 1.0f;
+    }
+    return fade > 0.0f ? std::clamp(1.0f - under / fade, 0.0f, 1.0f) : 0.0f;
 }
 
 void MapPoint::SetChapterNumber(int chapterNumber) {
@@ -159,6 +193,7 @@ void MapPoint::SetProgress(const Scripts::ChapterData& chapter) {
 void MapPoint::SetFollowTarget(Engine::Transform* target) {
     m_followTarget = target != nullptr ? &target->Object() : nullptr;
     FollowTarget();
+    FadeUnderBands();
 }
 
 void MapPoint::FollowTarget() {
@@ -177,7 +212,49 @@ void MapPoint::FollowTarget() {
         m_content->SetActive(m_inFront);
     }
     GetTransform().SetPosition({point.x, point.y, 0.0f});
-    m_onScreen = m_inFront && IsInsideMargins({point.x, point.y}, screen);
+    // The resource bar and the bottom menu cover the screen's top and bottom bands: the marker counts as
+    // on screen only where its full look fits between them.
+    const float canvasScale = CanvasScale();
+    const float topBand = (ScreenBands::kTop + ScreenBands::kGap) * canvasScale;
+    const float bottomBand = (ScreenBands::kMenuHeight + ScreenBands::kGap) * canvasScale;
+    const float fullReach = m_topReach * kOnScreenScale * canvasScale;
+    m_onScreen = m_inFront && IsInsideMargins({point.x, point.y}, screen, topBand + fullReach, bottomBand);
+}
+
+float MapPoint::CanvasScale() const {
+    const Engine::UI::Canvas* canvas = Engine::UI::UISystem::RootCanvasOf(GetObject());
+    return canvas != nullptr && canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
+}
+
+void MapPoint::FadeUnderBands() {
+    // Read at the marker's scale of this frame, the one it is drawn at: it fades out as it passes under
+    // an element of the resource bar or the bottom menu, and answers no tap once gone. The empty stretch
+    // of the bar between its counters and the settings button hides nothing.
+    std::vector<Engine::UI::Rect> covers;
+    if (Controllers::UIController* panels = UIController.Get()) {
+        for (const PanelRef& panel : panels->Panels()) {
+            if (!panel || IsChildOf(GetObject(), panel->GetObject())) {
+                continue;
+            }
+            for (auto* element : panel->GetObject().GetComponentsInChildren<ScreenBands::BandElement>()) {
+                if (auto* rect = element->GetObject().GetComponent<Engine::UI::RectTransform>()) {
+                    covers.push_back(rect->WorldRect());
+                }
+            }
+        }
+    }
+    std::vector<Engine::UI::Rect> art;
+    for (const auto& part : m_artRects) {
+        if (const Engine::UI::RectTransform* rect = part.Get()) {
+            art.push_back(rect->WorldRect());
+        }
+    }
+    m_clearance = ClearOf(art, covers, m_fadeDistance * CanvasScale());
+    if (Engine::UI::CanvasGroup* group = m_contentGroup.Get()) {
+        group->SetAlpha(m_clearance);
+        group->SetInteractable(m_clearance > 0.0f);
+        group->SetBlocksRaycasts(m_clearance > 0.0f);
+    }
 }
 
 void MapPoint::LateUpdate() {
@@ -199,13 +276,14 @@ void MapPoint::LateUpdate() {
         ScaleTowards(m_character->GetTransform(), groups, slow);
     }
     if (m_rectTransform) {
-        ScaleTowards(m_rectTransform->GetTransform(), m_onScreen ? 0.9f : 0.7f, slow);
+        ScaleTowards(m_rectTransform->GetTransform(), m_onScreen ? kOnScreenScale : kOffScreenScale, slow);
     }
     if (m_progressRect) {
         const Engine::Vector2 goal = m_onScreen ? m_openedProgressPos : m_closedProgressPos;
         const Engine::Vector2 at = m_progressRect->AnchoredPosition();
         m_progressRect->SetAnchoredPosition({Towards(at.x, goal.x, slow), Towards(at.y, goal.y, slow)});
     }
+    FadeUnderBands();
     if (m_onScreen && !m_played) {
         m_played = true;
         for (auto& shine : m_shinyList) {

@@ -3,6 +3,7 @@
 
 #include "engine/core/ObjectRef.h"
 #include "engine/di/Inject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -39,7 +40,16 @@ public:
     // 1080 × 1920 reference; they scale with the screen.
     static constexpr float kReferenceMarginX = 200.0f;
     static constexpr float kReferenceMarginY = 300.0f;
+    // The marker's scale on screen and near the edges.
+    static constexpr float kOnScreenScale = 0.9f;
+    static constexpr float kOffScreenScale = 0.7f;
 
+    // How far the marker's art reaches above its pin point, in its own units:
+    // it takes its full look only where all of that fits under the resource bar.
+    float m_topReach = 0.0f;
+    // How far (canvas units) the marker fades out while going under an element
+    // of the resource bar or the bottom menu.
+    float m_fadeDistance = 60.0f;
     Engine::Vector2 m_openedProgressPos{0.0f, -150.0f};
     Engine::Vector2 m_closedProgressPos{0.0f, -60.0f};
     Engine::Color m_completedColor{0.0f, 1.0f, 0.0f, 1.0f};
@@ -52,6 +62,10 @@ public:
     Engine::ObjectRef<Engine::UI::Button> m_button;
     Engine::ObjectRef<Engine::UI::RectTransform> m_rectTransform;
     Engine::ObjectRef<Engine::SceneObject> m_content;
+    // Fades the marker out as it comes up under the resource bar or down under the bottom menu.
+    Engine::ObjectRef<Engine::UI::CanvasGroup> m_contentGroup;
+    // The parts of the marker that must not show under the bars: its picture, badge and progress plank.
+    std::vector<Engine::ObjectRef<Engine::UI::RectTransform>> m_artRects;
     Engine::ObjectRef<Engine::UI::RectTransform> m_leftGroup;
     Engine::ObjectRef<Engine::UI::RectTransform> m_rightGroup;
     Engine::ObjectRef<Engine::UI::RectTransform> m_character;
@@ -98,12 +112,26 @@ public:
 
     // Whether a screen point lies inside the margins of a screen of that size.
     static bool IsInsideMargins(Engine::Vector2 point, Engine::Vector2 screen);
+    // The same on a screen whose top and bottom bands (pixels) are taken by the
+    // resource bar and the bottom menu: a margin is never narrower than its band.
+    static bool IsInsideMargins(Engine::Vector2 point, Engine::Vector2 screen, float topBand,
+                                float bottomBand);
+    // How opaque a marker whose art covers the rectangles `art` is beside the
+    // bars' elements `covers` (screen rectangles): 1 while no part of its art
+    // goes under any of them, fading to 0 as one goes `fade` pixels under one
+    // (the shallower way out of the two axes counts).
+    static float ClearOf(const std::vector<Engine::UI::Rect>& art,
+                         const std::vector<Engine::UI::Rect>& covers, float fade);
+    // How opaque the marker is now (it answers taps only while it shows).
+    float Clearance() const { return m_clearance; }
 
 protected:
     void LateUpdate() override;
 
 private:
     void FollowTarget();
+    void FadeUnderBands();
+    float CanvasScale() const;
     void SetProgress(const Scripts::ChapterData& chapter);
 
     int m_chapterNumber = 0;
@@ -111,6 +139,7 @@ private:
     bool m_played = false;
     bool m_onScreen = false;
     bool m_inFront = true;
+    float m_clearance = 1.0f;
     Enums::ProgressState m_progressState = Enums::ProgressState::Locked;
     const Map::MapPointProperties* m_pointProperties = nullptr;
     Enums::BiomeType m_biomeType = Enums::BiomeType::Plains;

@@ -1,11 +1,13 @@
 #include "game/map/MapTemplates.h"
 
+#include "engine/ui/Layout.h"
 #include "engine/ui/UIBuilder.h"
 #include "engine/ui/art/UiSpriteArt.h"
 #include "game/map/ChapterPanel.h"
 #include "game/map/MapArt.h"
 #include "game/map/MapPoint.h"
 #include "game/map/ZoomPanel.h"
+#include "game/ui/ScreenBands.h"
 #include "game/ui/UIName.h"
 #include "game/ui/animators/BaseUIAnimator.h"
 #include "game/ui/art/UiArt.h"
@@ -59,6 +61,8 @@ void BuildMapPoint(SceneObject& root, Engine::Container&) {
     root.GetTransform().SetLocalScale(Engine::Vector3(0.7f));
     auto& point = root.AddComponent<MapPoint>();
     point.m_rectTransform = &rect;
+    // The chapter badge's top, over the round picture.
+    point.m_topReach = 394.0f;
     point.m_lockedIcon = Map::Art::LockIcon();
     point.m_completedIcon = Map::Art::FlagIcon();
     point.m_lockedString = "LOCKED";
@@ -70,6 +74,7 @@ void BuildMapPoint(SceneObject& root, Engine::Container&) {
     SceneObject& content = B::Child(root, "Content");
     B::Place(content, kCentre, kCentre, kCentre, {0, 0}, {0, 0});
     point.m_content = &content;
+    point.m_contentGroup = &content.AddComponent<Engine::UI::CanvasGroup>();
 
     // The pin's foot on the landmark.
     Picture(content, "Foot", Map::Art::Shadow(), {0, 0}, {70, 28});
@@ -115,9 +120,12 @@ void BuildMapPoint(SceneObject& root, Engine::Container&) {
             &Picture(picture, "Sparkle", EArt::Disc({255, 250, 220, 255}, 4, "Sparkle"), at, {22, 22}));
     }
     // The chapter's number on a gold badge over the picture's top.
-    Picture(picture, "Badge", EArt::Disc({255, 214, 90, 255}, 12, "Badge"), {0, 118}, {92, 92});
+    Image& badge =
+        Picture(picture, "Badge", EArt::Disc({255, 214, 90, 255}, 12, "Badge"), {0, 118}, {92, 92});
     Picture(picture, "BadgeRim", EArt::RoundedFrame({26, 22, 30, 255}, 6, 1, "BadgeRim"), {0, 118}, {92, 92});
     point.m_chapterNumberText = &Label(picture, "Number", "I", 44, {0, 118}, {90, 60}, Art::Palette::Ink);
+    point.m_artRects = {picture.GetComponent<Engine::UI::RectTransform>(),
+                        badge.GetObject().GetComponent<Engine::UI::RectTransform>(), &progressRect};
 
     // Left: the little walker; right: the state badge (lock or flag).
     SceneObject& left = B::Child(content, "LeftGroup");
@@ -193,8 +201,7 @@ void BuildChapterPanel(SceneObject& root, Engine::Container&) {
     const DimBack dim = BuildDimBack(root);
     panel.SetBackPanel(&dim.back);
 
-    SceneObject& window = B::Child(root, "Window");
-    B::Place(window, kCentre, kCentre, kCentre, {0, 60}, {980, 1360});
+    SceneObject& window = BuildRoomWindow(root, {980, 1360}, 30);
     auto& inner = B::AddImage(window, Art::StonePanel());
     panel.m_panelInner = &inner;
     SceneObject& border = B::Child(window, "Border");
@@ -295,30 +302,46 @@ void BuildZoomPanel(SceneObject& root, Engine::Container&) {
     panel.m_sortingOrder = 2;
     panel.m_widthRange = {26, 84};
 
+    // The column stands in the room between the resource bar and the bottom menu, whatever the window's
+    // shape: stretched over it by its anchors, its buttons and slider stacked at its middle.
+    constexpr float kBottom = ScreenBands::kMenuHeight + ScreenBands::kGap;
+    constexpr float kTop = ScreenBands::kTop + ScreenBands::kGap;
+    constexpr float kMiddle = (kBottom - kTop) * 0.5f;
     SceneObject& column = B::Child(root, "Zoom");
-    B::Place(column, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-28, -40}, {150, 700});
+    B::Place(column, {1, 0}, {1, 1}, {1, 0.5f}, {-28, kMiddle}, {150, -(kBottom + kTop)});
     auto& move = column.AddComponent<MoveUIAnimator>();
-    move.m_startPosition = {220, -40, 0};
-    move.m_resultPosition = {-28, -40, 0};
-    move.m_endPosition = {220, -40, 0};
+    move.m_startPosition = {220, kMiddle, 0};
+    move.m_resultPosition = {-28, kMiddle, 0};
+    move.m_endPosition = {220, kMiddle, 0};
     move.m_showEasing = Engine::Tweening::Ease::OutBack;
     move.m_hideEasing = Engine::Tweening::Ease::InBack;
+    auto& stack = column.AddComponent<Engine::UI::VerticalLayoutGroup>();
+    stack.childAlignment = TextAnchor::MiddleCenter;
+    stack.spacing = 28.0f;
+    // Every piece keeps its own size: the buttons their authored one, the slider the one the panel gives it.
+    stack.childControlWidth = false;
+    stack.childControlHeight = false;
+    stack.childForceExpandWidth = false;
+    stack.childForceExpandHeight = false;
 
-    auto roundButton = [&](const char* name, const char* uiName, Engine::UI::SpritePtr icon,
-                           float y) -> Engine::UI::Button& {
+    auto roundButton = [&](const char* name, const char* uiName,
+                           Engine::UI::SpritePtr icon) -> Engine::UI::Button& {
         SceneObject& object = B::Child(column, name);
-        B::Place(object, {0.5f, 0.5f}, {0.5f, 0.5f}, kCentre, {0, y}, {130, 130});
+        B::Place(object, {0.5f, 0.5f}, {0.5f, 0.5f}, kCentre, {0, 0}, {130, 130});
         auto& image = B::AddImage(object, Art::WoodButton());
         auto& button = B::AddButton(object, &image);
         NameElement(object, uiName);
         Picture(object, "Icon", std::move(icon), {0, 4}, {80, 80});
         return button;
     };
-    panel.m_zoomInButton = &roundButton("ZoomIn", "ZoomPanel/zoomInButton", Map::Art::PlusIcon(), 285);
-    panel.m_zoomOutButton = &roundButton("ZoomOut", "ZoomPanel/zoomOutButton", Map::Art::MinusIcon(), -285);
+    panel.m_zoomInButton = &roundButton("ZoomIn", "ZoomPanel/zoomInButton", Map::Art::PlusIcon());
 
-    SceneObject& sliderObject = B::Child(column, "Slider");
-    auto& sliderRect = B::Place(sliderObject, kCentre, kCentre, kCentre, {14, 0}, {54, 384});
+    // The slider's cell is as wide as the column; the groove sits a little right of its middle so that
+    // the groove and its marks together stand under the buttons.
+    SceneObject& cell = B::Child(column, "Slider");
+    auto& sliderRect = B::Place(cell, kCentre, kCentre, kCentre, {0, 0}, {150, 384});
+    SceneObject& sliderObject = B::Child(cell, "Groove");
+    B::Place(sliderObject, {0.5f, 0}, {0.5f, 1}, kCentre, {14, 0}, {54, 0});
     auto& groove = B::AddImage(sliderObject, Map::Art::ProgressTrack());
     auto& slider = sliderObject.AddComponent<Engine::UI::Slider>();
     slider.SetTargetGraphic(&groove);
@@ -344,6 +367,8 @@ void BuildZoomPanel(SceneObject& root, Engine::Container&) {
     slider.SetValueWithoutNotify(1.0f);
     panel.m_zoomSlider = &slider;
     panel.m_zoomSliderRect = &sliderRect;
+
+    panel.m_zoomOutButton = &roundButton("ZoomOut", "ZoomPanel/zoomOutButton", Map::Art::MinusIcon());
 
     // Scale marks left of the slider, one per step, the current one widest.
     for (int i = 0; i < 5; ++i) {

@@ -37,10 +37,12 @@ protected:
     }
 
     // Makes the game, lets `prepare` set it up before it boots (levels,
-    // services), boots it and waits until it stands on the map. The folder
-    // removed at the end is the save's, unless the test chose another.
+    // services), boots it on a window of `screen` points and waits until it
+    // stands on the map. The folder removed at the end is the save's, unless
+    // the test chose another.
     void StartGame(const Main::GameOptions& options,
-                   const std::function<void(Main::GameRuntime&)>& prepare = {}) {
+                   const std::function<void(Main::GameRuntime&)>& prepare = {},
+                   Engine::Vector2 screen = {540, 960}) {
         if (m_folder.empty()) {
             m_folder = options.dataDir;
             std::filesystem::remove_all(m_folder);
@@ -54,9 +56,9 @@ protected:
         platform = std::make_unique<Engine::HeadlessPlatform>(runtime->Scene());
         // The view feeds the touch into the interface (it draws nothing here).
         view = std::make_unique<Main::GameView>(*runtime);
+        view->SetScreenSize(glm::ivec2(screen));
         trace = std::make_unique<Main::GameTrace>(*runtime, traceLines);
-        driver =
-            std::make_unique<Main::ScriptDriver>(*runtime, *platform, Engine::Vector2{540, 960}, nullptr);
+        driver = std::make_unique<Main::ScriptDriver>(*runtime, *platform, screen, nullptr);
         Run("until-state PlayAwaitState 20\nwait 1\n");
     }
 

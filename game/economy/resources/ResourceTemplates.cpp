@@ -8,6 +8,7 @@
 #include "game/economy/resources/ResourcePanel.h"
 #include "game/economy/resources/ResourceParticlesPanel.h"
 #include "game/frame/UtilityConfig.h"
+#include "game/ui/ScreenBands.h"
 #include "game/ui/UIName.h"
 #include "game/ui/animators/BaseUIAnimator.h"
 #include "game/ui/art/ItemIcons.h"
@@ -28,7 +29,7 @@ using Engine::UI::TextAnchor;
 
 namespace {
 
-constexpr float kBarHeight = 118.0f;
+constexpr float kBarHeight = ScreenBands::kResourceBarHeight;
 constexpr float kBlockWidth = 270.0f;
 
 SpritePtr CounterPill() {
@@ -61,6 +62,7 @@ Image& AddSimpleImage(SceneObject& object, SpritePtr sprite, Engine::Color color
 
 void BuildInfoBlock(SceneObject& root, Engine::Container&) {
     B::Place(root, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {kBlockWidth, kBarHeight - 18.0f});
+    root.AddComponent<ScreenBands::BandElement>();
     auto& layout = root.AddComponent<Engine::UI::LayoutElement>();
     layout.preferredWidth = kBlockWidth;
     layout.preferredHeight = kBarHeight - 18.0f;
@@ -100,7 +102,8 @@ void BuildResourcePanel(SceneObject& root, Engine::Container&) {
     // Above the screens and their dialogs, below pop-ups.
     panel.m_sortingOrder = 30;
     SceneObject& row = B::Child(root, "Row");
-    auto& rowRect = B::Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-48, kBarHeight});
+    auto& rowRect =
+        B::Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, -ScreenBands::kResourceBarInset}, {-48, kBarHeight});
     auto& layout = row.AddComponent<Engine::UI::HorizontalLayoutGroup>();
     layout.childAlignment = TextAnchor::MiddleRight;
     layout.spacing = 20.0f;

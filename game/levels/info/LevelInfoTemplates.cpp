@@ -99,8 +99,8 @@ void BuildLevelInfoPanel(SceneObject& root, Engine::Container&) {
     const DimBack dim = BuildDimBack(root);
     panel.SetBackPanel(&dim.back);
 
-    SceneObject& window = B::Child(root, "Window");
-    auto& windowRect = B::Place(window, kCentre, kCentre, kCentre, {0, 40}, {960, 1400});
+    SceneObject& window = BuildRoomWindow(root, {960, 1400}, 30);
+    auto& windowRect = *window.GetComponent<Engine::UI::RectTransform>();
     auto& inner = B::AddImage(window, Art::StonePanel());
     panel.m_contentBlock = &windowRect;
     panel.m_panelInners.emplace_back(&inner);

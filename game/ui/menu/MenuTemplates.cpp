@@ -5,6 +5,7 @@
 #include "engine/ui/art/UiSpriteArt.h"
 #include "game/economy/notifications/NotificationPoint.h"
 #include "game/economy/notifications/NotificationTemplates.h"
+#include "game/ui/ScreenBands.h"
 #include "game/ui/UIName.h"
 #include "game/ui/animators/BaseUIAnimator.h"
 #include "game/ui/art/ItemIcons.h"
@@ -24,7 +25,7 @@ using Engine::UI::TextAnchor;
 
 namespace {
 
-constexpr float kMenuHeight = 250.0f;
+constexpr float kMenuHeight = ScreenBands::kMenuHeight;
 constexpr int kSections = 5;
 
 // The bar's planks: dark wood with a light top edge.
@@ -137,6 +138,7 @@ void BuildMenuPanel(SceneObject& root, Engine::Container&) {
     SceneObject& barObject = B::Child(root, "MenuRect");
     auto& bar = B::Place(barObject, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kMenuHeight});
     B::AddImage(barObject, MenuBack());
+    barObject.AddComponent<ScreenBands::BandElement>();
     auto& move = barObject.AddComponent<MoveUIAnimator>();
     move.m_startPosition = {0, -kMenuHeight - 40, 0};
     move.m_resultPosition = {0, 0, 0};

@@ -4,6 +4,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "engine/ui/art/UiSpriteArt.h"
 #include "game/economy/resources/ResourceTemplates.h"
+#include "game/ui/ScreenBands.h"
 #include "game/ui/UIName.h"
 #include "game/ui/animators/BaseUIAnimator.h"
 #include "game/ui/art/ItemIcons.h"
@@ -233,6 +234,7 @@ void BuildIndicatorsPanel(SceneObject& root, Engine::Container&) {
     panel.m_sortingOrder = 8;
     UIButton& settings = WoodIconButton(root, "SettingsButton", "IndicatorsPanel/settingsButton",
                                         Art::ItemIcon("Gear"), {0, 1}, {100, -100}, 140);
+    settings.GetObject().AddComponent<ScreenBands::BandElement>();
     auto& move = settings.GetObject().AddComponent<MoveUIAnimator>();
     move.m_startPosition = {-200, -100, 0};
     move.m_resultPosition = {100, -100, 0};

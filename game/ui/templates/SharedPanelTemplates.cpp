@@ -1,7 +1,9 @@
 #include "game/ui/templates/SharedPanelTemplates.h"
 
+#include "engine/ui/Layout.h"
 #include "engine/ui/UIBuilder.h"
 #include "engine/ui/art/UiSpriteArt.h"
+#include "game/ui/ScreenBands.h"
 #include "game/ui/UIName.h"
 #include "game/ui/animators/BaseUIAnimator.h"
 #include "game/ui/art/UiArt.h"
@@ -25,6 +27,21 @@ DimBack BuildDimBack(SceneObject& root) {
     fade.m_showColor = Art::Palette::Dim;
     fade.m_hideColor = {0, 0, 0, 0};
     return {back, fade};
+}
+
+SceneObject& BuildRoomWindow(SceneObject& root, Engine::Vector2 size, float overhang) {
+    SceneObject& room = B::Child(root, "Room");
+    auto& roomRect = B::Fill(room);
+    // Clear of the menu's raised tab too, which stands at the middle, under the window.
+    roomRect.SetOffsetMin({ScreenBands::kGap, ScreenBands::kMenuHeight + ScreenBands::kMenuTabRise});
+    roomRect.SetOffsetMax({-ScreenBands::kGap, -(ScreenBands::kTop + ScreenBands::kGap)});
+    constexpr Engine::Vector2 kMiddle{0.5f, 0.5f};
+    SceneObject& fit = B::Child(room, "Fit");
+    B::Place(fit, kMiddle, kMiddle, kMiddle, {0, 0}, size + Engine::Vector2(2.0f * overhang));
+    fit.AddComponent<Engine::UI::ScaleToFitParent>();
+    SceneObject& window = B::Child(fit, "Window");
+    B::Place(window, kMiddle, kMiddle, kMiddle, {0, 0}, size);
+    return window;
 }
 
 namespace {

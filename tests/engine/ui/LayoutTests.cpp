@@ -160,5 +160,37 @@ TEST_F(LayoutTest, SafeAreaFitterKeepsContentInsideTheSafeRectangle) {
     EXPECT_EQ(safe.GetComponent<SafeAreaFitter>()->LastSafeArea().y, 68);
 }
 
+TEST_F(LayoutTest, AWindowTooLargeForItsRoomShrinksWholeAboutItsMiddleAndNeverGrows) {
+    struct Case {
+        Vector2 room;
+        float scale;
+    };
+    const Case cases[] = {
+        {{800, 1000}, 1.0f}, // room to spare: its own size
+        {{400, 500}, 1.0f},  // exactly its size
+        {{800, 250}, 0.5f},  // a short room (a landscape window) shrinks it by the height
+        {{200, 1000}, 0.5f}, // a narrow one by the width
+        {{300, 250}, 0.5f},  // both short: the larger shrink wins
+        {{0, 500}, 0.0f},    // no room at all
+    };
+    for (const Case& c : cases) {
+        SceneObject& room = Group(c.room);
+        RectTransform& window = Item(room, "window", {400, 500});
+        window.GetObject().AddComponent<ScaleToFitParent>();
+        system->UpdateLayout();
+        EXPECT_FLOAT_EQ(window.GetTransform().LocalScale().x, c.scale) << c.room.x << "x" << c.room.y;
+        EXPECT_FLOAT_EQ(window.GetTransform().LocalScale().y, c.scale) << c.room.x << "x" << c.room.y;
+        if (c.scale > 0.0f) {
+            // Centred in its room at its scaled size; its own rectangle stays as authored.
+            ExpectRectNear(window.WorldRect(),
+                           {(c.room.x - 400 * c.scale) / 2, (c.room.y - 500 * c.scale) / 2, 400 * c.scale,
+                            500 * c.scale});
+            EXPECT_EQ(window.Size(), Vector2(400, 500));
+        }
+        scene.Destroy(room);
+        scene.FlushDestroyed();
+    }
+}
+
 } // namespace
 } // namespace Tolvane::Engine::UI::Testing

@@ -44,6 +44,58 @@ TEST(MapPointMargins, AMarkerIsOnScreenInsideMarginsThatScaleWithTheScreen) {
     }
 }
 
+TEST(MapPointMargins, TheBarsBandsWidenTheMarginsTheyLieOver) {
+    struct Case {
+        Engine::Vector2 point;
+        float topBand;
+        float bottomBand;
+        bool inside;
+    };
+    // A 1280 × 720 window: the scaled margins are 237 and 112.5 pixels.
+    const Case cases[] = {
+        {{640, 113}, 0, 0, true},      // no bands: the scaled margins
+        {{640, 607}, 0, 0, true},      //
+        {{640, 113}, 0, 167, false},   // the menu is taller than the bottom margin: inside only above it
+        {{640, 167}, 0, 167, true},    //
+        {{640, 600}, 300, 0, false},   // a band over the top
+        {{640, 420}, 300, 0, true},    //
+        {{640, 500}, 50, 50, true},    // bands narrower than the margins change nothing
+        {{640, 610}, 50, 50, false},   //
+        {{236, 360}, 300, 167, false}, // the sides keep their own margins
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UI::MapPoint::IsInsideMargins(c.point, {1280, 720}, c.topBand, c.bottomBand), c.inside)
+            << c.point.x << "," << c.point.y << " bands " << c.topBand << "/" << c.bottomBand;
+    }
+}
+
+TEST(MapPointFade, AMarkerFadesOutAsItsArtGoesUnderAnElementOfTheBars) {
+    using Engine::UI::Rect;
+    // A counter of the bar at the top right and the menu along the bottom; the fade is 40 pixels deep.
+    const std::vector<Rect> covers = {{900, 620, 300, 80}, {0, 0, 1280, 160}};
+    struct Case {
+        std::vector<Rect> art;
+        float opacity;
+    };
+    const Case cases[] = {
+        {{{400, 300, 200, 200}}, 1.0f},                      // in the open
+        {{{400, 500, 200, 200}}, 1.0f},                      // up in the bar's band, where no counter is
+        {{{900, 420, 200, 200}}, 1.0f},                      // just touching the counter's lower edge
+        {{{900, 440, 200, 200}}, 0.5f},                      // half the fade under it
+        {{{900, 460, 200, 200}}, 0.0f},                      // the whole fade: gone
+        {{{880, 500, 40, 300}}, 0.5f},                       // slipping in from the side counts the same way
+        {{{400, 140, 200, 200}}, 0.5f},                      // down into the menu
+        {{{400, 300, 100, 100}, {400, 600, 520, 60}}, 0.5f}, // the part that is deepest under decides
+        {{}, 1.0f},                                          // nothing drawn, nothing hidden
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(UI::MapPoint::ClearOf(c.art, covers, 40), c.opacity)
+            << (c.art.empty() ? 0.0f : c.art.front().x) << "," << (c.art.empty() ? 0.0f : c.art.front().y);
+    }
+    EXPECT_FLOAT_EQ(UI::MapPoint::ClearOf({{900, 421, 200, 200}}, covers, 0), 0.0f)
+        << "no fade: gone at once";
+}
+
 TEST(ZoomMarks, EachMarkIsWidestAtItsOwnStep) {
     struct Case {
         float value;
