@@ -13,6 +13,8 @@ inline constexpr float kTop = kResourceBarInset + kResourceBarHeight;
 // The bottom menu's bar, and how far the current section's tab stands up above it.
 inline constexpr float kMenuHeight = 250.0f;
 inline constexpr float kMenuTabRise = 40.0f;
+// The settings button's right edge, from the canvas's left edge (it stands in the top-left corner).
+inline constexpr float kSettingsButtonRight = 170.0f;
 // What content keeps free next to either band, so that it never touches them.
 inline constexpr float kGap = 20.0f;
 

@@ -30,6 +30,8 @@ using Engine::UI::TextAnchor;
 namespace {
 
 constexpr float kBarHeight = ScreenBands::kResourceBarHeight;
+// The row's margin from the screen's right edge.
+constexpr float kEdgeInset = 24.0f;
 constexpr float kBlockWidth = 270.0f;
 
 SpritePtr CounterPill() {
@@ -101,9 +103,17 @@ void BuildResourcePanel(SceneObject& root, Engine::Container&) {
     panel.m_useMenuOffset = false;
     // Above the screens and their dialogs, below pop-ups.
     panel.m_sortingOrder = 30;
-    SceneObject& row = B::Child(root, "Row");
-    auto& rowRect =
-        B::Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, -ScreenBands::kResourceBarInset}, {-48, kBarHeight});
+    // The counters keep right of the settings button in the top-left corner;
+    // on a screen too narrow for them all they shrink together rather than
+    // run over it.
+    SceneObject& room = B::Child(root, "RowRoom");
+    B::Place(room, {0, 1}, {1, 1}, {1, 1}, {-kEdgeInset, -ScreenBands::kResourceBarInset},
+             {-(ScreenBands::kSettingsButtonRight + ScreenBands::kGap + kEdgeInset), kBarHeight});
+    SceneObject& row = B::Child(room, "Row");
+    auto& rowRect = B::Place(row, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {0, kBarHeight});
+    auto& fitter = row.AddComponent<Engine::UI::ContentSizeFitter>();
+    fitter.horizontalFit = Engine::UI::ContentSizeFitter::FitMode::PreferredSize;
+    row.AddComponent<Engine::UI::ScaleToFitParent>();
     auto& layout = row.AddComponent<Engine::UI::HorizontalLayoutGroup>();
     layout.childAlignment = TextAnchor::MiddleRight;
     layout.spacing = 20.0f;

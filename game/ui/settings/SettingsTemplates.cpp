@@ -232,12 +232,14 @@ void BuildIndicatorsPanel(SceneObject& root, Engine::Container&) {
     auto& panel = root.AddComponent<Panels::IndicatorsPanel>();
     panel.m_useMenuOffset = false;
     panel.m_sortingOrder = 8;
+    constexpr float kSize = 140.0f;
+    constexpr float kCentreX = ScreenBands::kSettingsButtonRight - kSize / 2;
     UIButton& settings = WoodIconButton(root, "SettingsButton", "IndicatorsPanel/settingsButton",
-                                        Art::ItemIcon("Gear"), {0, 1}, {100, -100}, 140);
+                                        Art::ItemIcon("Gear"), {0, 1}, {kCentreX, -100}, kSize);
     settings.GetObject().AddComponent<ScreenBands::BandElement>();
     auto& move = settings.GetObject().AddComponent<MoveUIAnimator>();
     move.m_startPosition = {-200, -100, 0};
-    move.m_resultPosition = {100, -100, 0};
+    move.m_resultPosition = {kCentreX, -100, 0};
     move.m_endPosition = {-200, -100, 0};
     move.m_showEasing = Engine::Tweening::Ease::OutBack;
     move.m_hideEasing = Engine::Tweening::Ease::InBack;

@@ -142,6 +142,24 @@ TEST_P(MapAtWindowShape, TheZoomColumnStandsWholeAndUsableBetweenTheBarAndTheMen
     EXPECT_FLOAT_EQ(zoom->m_zoomSlider->Value(), zoom->m_zoomSlider->MinValue() + 1.0f);
 }
 
+// The counters stand in a row right of the settings button, whole on the screen and over neither it nor
+// each other, however narrow the screen.
+TEST_P(MapAtWindowShape, TheBarsCountersLeaveTheSettingsButtonClear) {
+    const Engine::UI::Rect settings = Named("IndicatorsPanel/settingsButton");
+    EXPECT_TRUE(OnTop("IndicatorsPanel/settingsButton"));
+    auto* bar = Panel<UI::Panels::ResourcePanel>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->m_infoBlockList.empty());
+    float left = settings.x + settings.width;
+    for (const auto& block : bar->m_infoBlockList) {
+        const Engine::UI::Rect rect =
+            block->GetObject().GetComponent<Engine::UI::RectTransform>()->WorldRect();
+        EXPECT_GE(rect.x, left) << "a counter runs over the settings button or the counter before it";
+        EXPECT_LE(rect.x + rect.width, Screen().x);
+        left = rect.x + rect.width;
+    }
+}
+
 TEST_P(MapAtWindowShape, AMarkerRidingUnderACounterOrTheMenuFadesOutAndCannotBeTappedThere) {
     auto* point = runtime->Scene().FindAll<UI::MapPoint>().at(0);
     auto* landmark = runtime->Controller<Controllers::MapController>().Landmarks().at(0).Get();
