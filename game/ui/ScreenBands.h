@@ -10,6 +10,8 @@ inline constexpr float kResourceBarInset = 24.0f;
 inline constexpr float kResourceBarHeight = 118.0f;
 // Everything from the canvas's top edge down to the bar's lower edge.
 inline constexpr float kTop = kResourceBarInset + kResourceBarHeight;
+// How far the settings button in the bar's left corner reaches in from the canvas's left edge.
+inline constexpr float kSettingsButtonReach = 170.0f;
 // The bottom menu's bar, and how far the current section's tab stands up above it.
 inline constexpr float kMenuHeight = 250.0f;
 inline constexpr float kMenuTabRise = 40.0f;

@@ -31,6 +31,7 @@ namespace {
 
 constexpr float kBarHeight = ScreenBands::kResourceBarHeight;
 constexpr float kBlockWidth = 270.0f;
+constexpr float kMinBlockWidth = 220.0f;
 
 SpritePtr CounterPill() {
     static const SpritePtr sprite = EArt::RoundedPanel(
@@ -65,6 +66,8 @@ void BuildInfoBlock(SceneObject& root, Engine::Container&) {
     root.AddComponent<ScreenBands::BandElement>();
     auto& layout = root.AddComponent<Engine::UI::LayoutElement>();
     layout.preferredWidth = kBlockWidth;
+    // A narrow phone's bar squeezes its counters a little rather than run them under the settings button.
+    layout.minWidth = kMinBlockWidth;
     layout.preferredHeight = kBarHeight - 18.0f;
     auto& back = B::AddImage(root, CounterPill());
     auto& button = B::AddButton(root, &back);
@@ -104,6 +107,8 @@ void BuildResourcePanel(SceneObject& root, Engine::Container&) {
     SceneObject& row = B::Child(root, "Row");
     auto& rowRect =
         B::Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, -ScreenBands::kResourceBarInset}, {-48, kBarHeight});
+    // The counters stand right of the settings button in the bar's left corner.
+    rowRect.SetOffsetMin({ScreenBands::kSettingsButtonReach + ScreenBands::kGap, rowRect.OffsetMin().y});
     auto& layout = row.AddComponent<Engine::UI::HorizontalLayoutGroup>();
     layout.childAlignment = TextAnchor::MiddleRight;
     layout.spacing = 20.0f;
@@ -246,8 +251,11 @@ SceneObject& BuildDialogFrame(SceneObject& root, float width, float height, cons
     fade.m_showDuration = 0.2f;
     fade.m_hideDuration = 0.2f;
 
-    SceneObject& body = B::Child(root, "Body");
-    B::Place(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {width, height});
+    // The window keeps to the room between the resource bar and the bottom menu, shrunk as a whole where the
+    // room is shorter or narrower than it (a landscape window). The corner close button of an info dialog
+    // sticks out by 35.
+    SceneObject& body = BuildRoomWindow(root, {width, height}, 40.0f);
+    body.SetName("Body");
     B::AddImage(body, ParchmentPanel());
     auto& scale = body.AddComponent<ScaleUIAnimator>();
     scale.m_showDuration = 0.3f;
