@@ -1,13 +1,16 @@
 // The menu screens at the window shapes the game runs in, from a tall phone to a 16:9 desktop window: the
-// shop, the settings dialog and the resource bar keep to their places, by the rectangles the interface lays
-// out, with their buttons to hand and their texts large enough to read.
+// shop, the settings and info dialogs, the resource bar and the level-complete screen keep to their places,
+// by the rectangles the interface lays out, with their buttons to hand and their texts large enough to read.
 
+#include "engine/render/ScreenCapture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/economy/resources/InfoBlock.h"
+#include "game/economy/resources/InfoPanels.h"
 #include "game/economy/resources/ResourcePanel.h"
 #include "game/economy/shop/ShopPanel.h"
+#include "game/levels/complete/LevelCompletePanel.h"
 #include "game/ui/UIName.h"
 #include "game/ui/menu/Buttons.h"
 #include "game/ui/menu/MenuPanel.h"
@@ -150,6 +153,25 @@ protected:
         ADD_FAILURE() << object.Name() << " has no " << child;
         return nullptr;
     }
+    // Opens the dialog of a counter of the bar, checks that it stands whole in the room with its close button
+    // to hand and its description legible, and closes it.
+    template <class Dialog> void CheckInfoDialog(UI::InfoBlock* block, const std::string& className) {
+        ASSERT_NE(block, nullptr);
+        block->m_infoButton->OpenInfo();
+        Run("wait 1\n");
+        Layout();
+        auto* info = Panel<Dialog>();
+        ASSERT_NE(info, nullptr) << className;
+        const std::string close = className + "/closeButton";
+        const Engine::SceneObject* body = info->m_closeButton->GetObject().Parent();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(InRoom(close, Named(close)));
+        EXPECT_TRUE(InRoom(className + "'s window", Of(*body)));
+        EXPECT_TRUE(OnTop(close)) << close << " cannot be pressed";
+        ASSERT_NE(info->m_descriptionText.Get(), nullptr);
+        EXPECT_GE(OnScreenSize(*info->m_descriptionText), kLegible) << className;
+        Run("click " + close + "\nwait 1\n");
+    }
 };
 
 TEST_P(MenuScreensAtWindowShape, TheShopsCardsTraderAndPagerStandApartBetweenTheBarAndTheMenu) {
@@ -260,6 +282,66 @@ TEST_P(MenuScreensAtWindowShape, TheBarsCountersKeepClearOfTheSettingsButton) {
     }
     EXPECT_TRUE(ApartFromEachOther(parts));
     EXPECT_TRUE(OnTop("IndicatorsPanel/settingsButton"));
+}
+
+TEST_P(MenuScreensAtWindowShape, TheInfoDialogsOfTheBarsCountersStandWholeBetweenTheBarAndTheMenu) {
+    auto* bar = Panel<UI::Panels::ResourcePanel>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->m_infoBlockList.empty());
+    // The first counter is a resource's, the last a chest's: one dialog of each kind.
+    CheckInfoDialog<UI::Panels::ResourceInfoPanel>(bar->m_infoBlockList.front().Get(), "ResourceInfoPanel");
+    CheckInfoDialog<UI::Panels::ChestInfoPanel>(bar->m_infoBlockList.back().Get(), "ChestInfoPanel");
+}
+
+TEST_P(MenuScreensAtWindowShape, TheLevelCompleteScreenStandsWholeBelowTheBarItsButtonsAndShareOfferToHand) {
+    // The record picture comes from an image of the window's shape, as the window's own would.
+    const Engine::Vector2 screen = Screen();
+    runtime->Scene().Service<Engine::Render::ScreenCapture>().SetSource(
+        [screen]() -> std::optional<Engine::Render::Image> {
+            Engine::Render::Image image;
+            image.width = static_cast<int>(screen.x) / 10;
+            image.height = static_cast<int>(screen.y) / 10;
+            image.channels = 3;
+            image.pixels.assign(static_cast<size_t>(image.width * image.height * 3), 120);
+            return image;
+        });
+    // The first level by its two stored taps.
+    Run("click MapPoint[0]\nwait 1\nclick LevelButton[0]\nwait 1\nclick LevelInfoPanel/playButton\n"
+        "until-state MainGameState 20\nwait 2\ntap-cell 0:2:2\nwait 1.5\ntap-cell 0:0:3\n"
+        "until-state LevelCompleteState 20\nwait 5\n");
+    auto* panel = Panel<UI::Panels::LevelCompletePanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->ShareOffered()) << "a first completion is a record";
+    Layout();
+    const float top = BarBottom();
+    const auto belowTheBar = [&](const std::string& what, const Rect& rect) -> ::testing::AssertionResult {
+        if (rect.width <= 0.0f || rect.x < -0.5f || rect.XMax() > Screen().x + 0.5f || rect.y < -0.5f ||
+            rect.YMax() > top + 0.5f) {
+            return ::testing::AssertionFailure() << what << " spans " << Spans(rect) << " below the bar at "
+                                                 << top << " of " << Screen().x << "x" << Screen().y;
+        }
+        return ::testing::AssertionSuccess();
+    };
+    const Rect card = panel->m_contentRect->WorldRect();
+    const Engine::SceneObject* share = panel->m_shareText->GetObject().Parent();
+    ASSERT_NE(share, nullptr);
+    const Rect offer = Of(*share);
+    EXPECT_TRUE(belowTheBar("the card", card));
+    EXPECT_TRUE(belowTheBar("the share offer", offer));
+    EXPECT_TRUE(ApartFromEachOther({{"the card", card}, {"the share offer", offer}}));
+    for (const char* name : {"LevelCompletePanel/homeScreenButton", "LevelCompletePanel/completeButton",
+                             "LevelCompletePanel/shareButton"}) {
+        EXPECT_TRUE(belowTheBar(name, Named(name)));
+        EXPECT_TRUE(OnTop(name)) << name << " cannot be pressed";
+    }
+    EXPECT_GE(OnScreenSize(*panel->m_timeText), kLegible);
+    EXPECT_GE(OnScreenSize(*panel->m_shareText), kLegible);
+    // The shrunk picture rests whole on the screen, left of the share offer and under the card.
+    const Rect picture = panel->m_screenshotRect->WorldRect();
+    EXPECT_TRUE(belowTheBar("the record picture", picture));
+    EXPECT_LT(picture.Center().x, offer.x);
+    EXPECT_LT(picture.Center().y, card.y);
+    EXPECT_GT(picture.width, 0.05f * Screen().x) << "the picture is too small to make out";
 }
 
 const WindowShape kShapes[] = {
