@@ -28,6 +28,7 @@
 #include "game/ui/settings/SettingsPanel.h"
 #include "game/utils/EtcUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -676,12 +677,17 @@ void LevelCompletePanel::OnScreenshot(std::optional<Engine::Render::Image> image
                  .SetTarget(TweenTarget::Of(*flash)));
     }
     if (Engine::UI::RectTransform* content = m_contentRect.Get()) {
+        // The card rises to the top of its frame, making room below it for the picture and the offer.
+        float top = 250.0f;
+        if (const Engine::UI::RectTransform* frame = content->ParentRect()) {
+            top = std::max(0.0f, (frame->Size().y - content->Size().y) * 0.5f);
+        }
         Keep(tweens
                  .To<float>([content] { return content->AnchoredPosition().y; },
                             [content](float y) {
                                 content->SetAnchoredPosition({content->AnchoredPosition().x, y});
                             },
-                            250.0f, 0.5f)
+                            top, 0.5f)
                  .SetEase(Ease::OutBack)
                  .SetTarget(TweenTarget::Of(*content)));
     }
