@@ -213,7 +213,7 @@ void BuildLevelCompletePanel(SceneObject& root, Engine::Container&) {
                              {0.55f, 0.80f, 1.0f, 1},
                              {0.55f, 0.95f, 0.45f, 1}};
     // The shrunk picture rests low on the left, beside the share offer.
-    panel.m_screenshotPoint = {-330, -kStageSize.y * 0.5f + 200.0f};
+    panel.m_screenshotPoint = {-350, -kStageSize.y * 0.5f + 200.0f};
     panel.m_screenshotSlot = {280, 384};
 
     SceneObject& dim = B::Child(root, "Dim");
