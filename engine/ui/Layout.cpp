@@ -386,6 +386,61 @@ void ScaleToFitParent::Fit() {
     }
 }
 
+// ---- ScaleGridToFitParent
+
+Vector2 ScaleGridToFitParent::GridSize(int count, int columns, Vector2 cell, Vector2 spacing,
+                                       const Padding& padding) {
+    const int across = count > 0 ? std::clamp(columns, 1, count) : 0;
+    const int down = count > 0 ? (count + across - 1) / across : 0;
+    const auto span = [](int cells, float size, float gap) {
+        return cells > 0 ? static_cast<float>(cells) * size + static_cast<float>(cells - 1) * gap : 0.0f;
+    };
+    return {padding.Horizontal() + span(across, cell.x, spacing.x),
+            padding.Vertical() + span(down, cell.y, spacing.y)};
+}
+
+int ScaleGridToFitParent::ColumnsFor(int count, Vector2 cell, Vector2 spacing, const Padding& padding,
+                                     Vector2 room) {
+    int best = 1;
+    float bestScale = -1.0f;
+    for (int columns = 1; columns <= count; ++columns) {
+        const float scale =
+            ScaleToFitParent::ScaleFor(GridSize(count, columns, cell, spacing, padding), room);
+        // Only a clearly larger scale wins, so that rounding never trades a stack for a row.
+        if (scale > bestScale + 1e-4f) {
+            best = columns;
+            bestScale = scale;
+        }
+    }
+    return best;
+}
+
+void ScaleGridToFitParent::Fit() {
+    RectTransform* rect = GetObject().GetComponent<RectTransform>();
+    GridLayoutGroup* grid = GetObject().GetComponent<GridLayoutGroup>();
+    const RectTransform* parent = rect != nullptr ? rect->ParentRect() : nullptr;
+    if (parent == nullptr || grid == nullptr) {
+        return;
+    }
+    const int count = static_cast<int>(grid->RectChildren().size());
+    const Vector2 room = parent->Size();
+    const int columns = ColumnsFor(count, grid->cellSize, grid->spacing, grid->padding, room);
+    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = columns;
+    const Vector2 size = GridSize(count, columns, grid->cellSize, grid->spacing, grid->padding);
+    for (const Axis axis : {Axis::Horizontal, Axis::Vertical}) {
+        if (std::abs(rect->GetRect().Size()[static_cast<int>(axis)] - size[static_cast<int>(axis)]) > 1e-4f) {
+            rect->SetSizeWithCurrentAnchors(axis, size[static_cast<int>(axis)]);
+        }
+    }
+    const float scale = ScaleToFitParent::ScaleFor(size, room);
+    Transform& transform = GetTransform();
+    const Vector3 current = transform.LocalScale();
+    if (std::abs(current.x - scale) > 1e-5f || std::abs(current.y - scale) > 1e-5f) {
+        transform.SetLocalScale({scale, scale, current.z});
+    }
+}
+
 // ---- LayoutRebuilder
 
 namespace {

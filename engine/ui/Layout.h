@@ -201,6 +201,25 @@ private:
     void Fit();
 };
 
+// Beside a GridLayoutGroup: picks its column count, sizes its rectangle to
+// the cells and scales it, never up, to fit inside its parent. The count is
+// the one at which the cells stand largest there (the fewest columns among
+// equals): side by side in a wide room, stacked in a tall one.
+class ScaleGridToFitParent : public Component, public ILayoutController {
+public:
+    void SetLayoutHorizontal(const LayoutContext&) override { Fit(); }
+    void SetLayoutVertical(const LayoutContext&) override { Fit(); }
+    bool IsSelfController() const override { return true; }
+
+    // The grid's size (padding included) with `columns` columns of `count` cells.
+    static Vector2 GridSize(int count, int columns, Vector2 cell, Vector2 spacing, const Padding& padding);
+    // The best column count for `count` cells in a room of `room` (1 for no cells).
+    static int ColumnsFor(int count, Vector2 cell, Vector2 spacing, const Padding& padding, Vector2 room);
+
+private:
+    void Fit();
+};
+
 struct LayoutRebuilder {
     // Runs every layout group and fitter in the subtree now: sizes bottom-up,
     // then placement top-down, horizontal before vertical. `context` gives

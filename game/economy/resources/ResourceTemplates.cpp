@@ -256,8 +256,11 @@ SceneObject& BuildDialogFrame(SceneObject& root, float width, float height, cons
     fade.m_showDuration = 0.2f;
     fade.m_hideDuration = 0.2f;
 
-    SceneObject& body = B::Child(root, "Body");
-    B::Place(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {width, height});
+    // The window keeps to the room between the resource bar and the bottom menu, shrunk as a whole where the
+    // room is shorter or narrower than it (a landscape window). The corner close button of an info dialog
+    // sticks out by 35.
+    SceneObject& body = BuildRoomWindow(root, {width, height}, 40.0f);
+    body.SetName("Body");
     B::AddImage(body, ParchmentPanel());
     auto& scale = body.AddComponent<ScaleUIAnimator>();
     scale.m_showDuration = 0.3f;

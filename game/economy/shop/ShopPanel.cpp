@@ -356,15 +356,6 @@ void ShopPanel::Start() {
 }
 
 void ShopPanel::Update() {
-    // The portrait takes the room left under the reward cards, up to its authored size.
-    if (Engine::UI::RawImage* image = m_traderImage.Get()) {
-        auto* rect = image->GetObject().GetComponent<Engine::UI::RectTransform>();
-        auto* room = rect != nullptr ? rect->ParentRect() : nullptr;
-        if (room != nullptr) {
-            const float side = std::clamp(room->Size().y - rect->AnchoredPosition().y - 10.0f, 0.0f, 420.0f);
-            rect->SetSizeDelta({side, side});
-        }
-    }
     SnapMenu* snap = m_snapMenu.Get();
     const float value = snap != nullptr && snap->Scrollbar() != nullptr ? snap->Scrollbar()->Value() : 0.0f;
     // The pages slide with the pager.

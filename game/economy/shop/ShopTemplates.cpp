@@ -8,6 +8,7 @@
 #include "game/economy/notifications/NotificationTemplates.h"
 #include "game/economy/resources/ResourceWidgets.h"
 #include "game/economy/shop/ShopPanel.h"
+#include "game/ui/ScreenBands.h"
 #include "game/ui/UIName.h"
 #include "game/ui/animators/BaseUIAnimator.h"
 #include "game/ui/art/ItemIcons.h"
@@ -31,11 +32,17 @@ using Engine::UI::TextAnchor;
 
 namespace {
 
-constexpr float kPageWidth = 1080.0f;
 constexpr int kPages = 2;
-// The free rewards' cards, and where the shopkeeper's corner starts below them.
-constexpr float kRewardCardHeight = 340.0f;
-constexpr float kTraderCornerTop = -740.0f;
+// The cards of a page are cells of a grid that takes as many columns as let them stand largest in the page:
+// stacked in a tall window, side by side in a wide one. The first page holds the free rewards' cards and
+// the shopkeeper's corner, the second the chests for sale.
+constexpr Engine::Vector2 kRewardCell{940.0f, 360.0f};
+constexpr Engine::Vector2 kChestCell{940.0f, 520.0f};
+constexpr float kCardSpacing = 24.0f;
+// The title's ribbon over the pages and the pager under them.
+constexpr float kRibbonHeight = 150.0f;
+constexpr float kPagerHeight = 110.0f;
+constexpr float kBandSpacing = 16.0f;
 const Engine::Color kInk{0.22f, 0.15f, 0.10f, 1.0f};
 
 SpritePtr Card() {
@@ -120,9 +127,10 @@ SpriteButton& MakeSpriteButton(SceneObject& parent, const std::string& objectNam
     return spriteButton;
 }
 
-SceneObject& MakeCard(SceneObject& page, const std::string& name, float y, float height) {
-    SceneObject& card = B::Child(page, name);
-    B::Place(card, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, y}, {940, height});
+// A card in the page's grid (which places and sizes it).
+SceneObject& MakeCard(SceneObject& cards, const std::string& name, Engine::Vector2 size) {
+    SceneObject& card = B::Child(cards, name);
+    B::Place(card, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, size);
     B::AddImage(card, Card());
     auto& shadow = card.AddComponent<Engine::UI::Shadow>();
     shadow.SetEffectDistance({0, -14});
@@ -132,8 +140,8 @@ SceneObject& MakeCard(SceneObject& page, const std::string& name, float y, float
 
 void BuildRewardCard(SceneObject& page, Enums::RewardPlacement placement,
                      Enums::NotificationPlacement reminder, const std::string& iconName,
-                     const std::string& title, const std::string& subtitle, float y, RewardButton*& out) {
-    SceneObject& card = MakeCard(page, "Reward" + Engine::EnumName(placement), y, kRewardCardHeight);
+                     const std::string& title, const std::string& subtitle, RewardButton*& out) {
+    SceneObject& card = MakeCard(page, "Reward" + Engine::EnumName(placement), kRewardCell);
     SceneObject& well = B::Child(card, "Well");
     B::Place(well, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {250, 250});
     Simple(well, Well()).SetType(Image::Type::Sliced);
@@ -202,9 +210,9 @@ void BuildRewardCard(SceneObject& page, Enums::RewardPlacement placement,
 }
 
 ChestBuyButton& BuildChestCard(SceneObject& page, Enums::ChestType type, int price, const std::string& title,
-                               const std::string& subtitle, float y) {
+                               const std::string& subtitle) {
     const std::string key = Engine::EnumName(type);
-    SceneObject& card = MakeCard(page, "Chest" + key, y, 520);
+    SceneObject& card = MakeCard(page, "Chest" + key, kChestCell);
     SceneObject& well = B::Child(card, "Well");
     B::Place(well, {0, 1}, {0, 1}, {0, 1}, {40, -40}, {250, 250});
     Simple(well, Well()).SetType(Image::Type::Sliced);
@@ -275,29 +283,27 @@ SpritePtr BubbleTail() {
     return sprite;
 }
 
-// The shopkeeper's corner fills the first page under the free rewards: his
-// portrait standing on a plank shelf (sized by the shop to the room left), and
-// a greeting in a speech bubble beside him.
-void BuildTraderCorner(SceneObject& page, Panels::ShopPanel& panel) {
-    SceneObject& corner = B::Child(page, "TraderCorner");
-    auto& cornerRect = B::Place(corner, {0.5f, 0}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {0, 0});
-    cornerRect.SetOffsetMin({-470, 0});
-    cornerRect.SetOffsetMax({470, kTraderCornerTop});
+// The shopkeeper's corner, a cell of the first page after the free rewards:
+// his portrait standing on a plank shelf, and a greeting in a speech bubble
+// beside him.
+void BuildTraderCorner(SceneObject& cards, Panels::ShopPanel& panel) {
+    SceneObject& corner = B::Child(cards, "TraderCorner");
+    B::Place(corner, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, kRewardCell);
     SceneObject& shelf = B::Child(corner, "Shelf");
     B::Place(shelf, {0, 0}, {1, 0}, {0.5f, 0}, {0, 16}, {0, 48});
     Simple(shelf, Art::WoodButton()).SetType(Image::Type::Sliced);
     shelf.AddComponent<Engine::UI::Shadow>().SetEffectColor({0, 0, 0, 0.35f});
 
     SceneObject& portrait = B::Child(corner, "Trader");
-    B::Place(portrait, {0, 0}, {0, 0}, {0.5f, 0}, {230, 4}, {420, 420});
+    B::Place(portrait, {0, 0}, {0, 0}, {0.5f, 0}, {230, 4}, {kRewardCell.y, kRewardCell.y});
     auto& picture = portrait.AddComponent<Engine::UI::RawImage>();
     picture.SetRaycastTarget(false);
     panel.m_traderImage = &picture;
 
     SceneObject& bubble = B::Child(corner, "Greeting");
     auto& bubbleRect = B::Place(bubble, {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {0, 0});
-    bubbleRect.SetOffsetMin({-480, 110});
-    bubbleRect.SetOffsetMax({-10, -30});
+    bubbleRect.SetOffsetMin({-480, 90});
+    bubbleRect.SetOffsetMax({-10, -20});
     Simple(bubble, Card()).SetType(Image::Type::Sliced);
     bubble.AddComponent<Engine::UI::Shadow>().SetEffectColor({0, 0, 0, 0.3f});
     SceneObject& tail = B::Child(bubble, "Tail");
@@ -324,48 +330,67 @@ void BuildShopPanel(SceneObject& root, Engine::Container&) {
     wall.SetUvRect({0.0f, 0.0f, 2.5f, 4.5f});
     panel.m_shopBack = &wall;
 
-    SceneObject& ribbon = B::Child(root, "Ribbon");
-    B::Place(ribbon, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -170}, {560, 150});
+    // Title, pages and pager keep to the room between the resource bar and the bottom menu (the panel's own
+    // lower edge is the menu's top; the current section's tab stands up above it).
+    SceneObject& room = B::Child(root, "Room");
+    auto& roomRect = B::Fill(room);
+    roomRect.SetOffsetMin({ScreenBands::kGap, ScreenBands::kMenuTabRise + ScreenBands::kGap});
+    roomRect.SetOffsetMax({-ScreenBands::kGap, -(ScreenBands::kTop + ScreenBands::kGap)});
+
+    SceneObject& ribbon = B::Child(room, "Ribbon");
+    B::Place(ribbon, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {560, kRibbonHeight});
     Simple(ribbon, Ribbon()).SetType(Image::Type::Sliced);
     auto& title = Label(ribbon, "Title", "Trading Post", 74, TextAnchor::MiddleCenter, {0, 0}, {1, 1}, {0, 4},
                         {0, 0}, Art::Palette::Gold);
     title.GetObject().AddComponent<Engine::UI::Shadow>().SetEffectColor({0.2f, 0.05f, 0.02f, 0.8f});
     panel.m_recordText = &title;
 
-    SceneObject& viewport = B::Child(root, "Viewport");
+    // The pages, each as wide as the view, side by side in a row that the pager slides.
+    SceneObject& viewport = B::Child(room, "Viewport");
     auto& viewRect = B::Place(viewport, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    viewRect.SetOffsetMin({0, 170});
-    viewRect.SetOffsetMax({0, -340});
+    viewRect.SetOffsetMin({0, kPagerHeight + kBandSpacing});
+    viewRect.SetOffsetMax({0, -(kRibbonHeight + kBandSpacing)});
     viewport.AddComponent<Engine::UI::RectMask>();
     SceneObject& row = B::Child(viewport, "Pages");
-    auto& rowRect = B::Place(row, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {kPageWidth * kPages, 0});
+    auto& rowRect = B::Place(row, {0, 0}, {static_cast<float>(kPages), 1}, {0, 0.5f}, {0, 0}, {0, 0});
+    std::vector<SceneObject*> cards;
     for (int i = 0; i < kPages; ++i) {
         SceneObject& page = B::Child(row, "Page" + std::to_string(i));
-        auto& pageRect = B::Place(page, {0, 0}, {0, 1}, {0, 0.5f}, {kPageWidth * static_cast<float>(i), 0},
-                                  {kPageWidth, 0});
+        const float share = 1.0f / static_cast<float>(kPages);
+        auto& pageRect = B::Place(page, {share * static_cast<float>(i), 0},
+                                  {share * static_cast<float>(i + 1), 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         panel.m_pagesList.emplace_back(&pageRect);
+        SceneObject& grid = B::Child(page, "Cards");
+        B::Place(grid, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        auto& layout = grid.AddComponent<Engine::UI::GridLayoutGroup>();
+        layout.cellSize = i == 0 ? kRewardCell : kChestCell;
+        layout.spacing = {kCardSpacing, kCardSpacing};
+        // Room for the cards' shadows.
+        layout.padding = {0, 0, 0, 16};
+        grid.AddComponent<Engine::UI::ScaleGridToFitParent>();
+        cards.push_back(&grid);
     }
     RewardButton* emeralds = nullptr;
     RewardButton* chests = nullptr;
-    BuildRewardCard(panel.m_pagesList[0]->GetObject(), Enums::RewardPlacement::ShopEmeralds40,
+    BuildRewardCard(*cards[0], Enums::RewardPlacement::ShopEmeralds40,
                     Enums::NotificationPlacement::ShopEmeralds40, "Emerald", "40 Emeralds",
-                    "Free every 4 hours", -20, emeralds);
-    BuildRewardCard(panel.m_pagesList[0]->GetObject(), Enums::RewardPlacement::ShopChestsBasic,
+                    "Free every 4 hours", emeralds);
+    BuildRewardCard(*cards[0], Enums::RewardPlacement::ShopChestsBasic,
                     Enums::NotificationPlacement::ShopChestsBasic, "ChestBasic", "Oak Chest",
-                    "Free every 8 hours", -380, chests);
+                    "Free every 8 hours", chests);
     panel.m_freeEmeraldsButton = emeralds;
     panel.m_rewardButtons = {emeralds, chests};
-    BuildTraderCorner(panel.m_pagesList[0]->GetObject(), panel);
+    BuildTraderCorner(*cards[0], panel);
     panel.m_chestBuyButtons = {
-        &BuildChestCard(panel.m_pagesList[1]->GetObject(), Enums::ChestType::Basic, 50, "Oak Chest",
-                        "One block of the workshop: mostly common, now and then rare.", -20),
-        &BuildChestCard(panel.m_pagesList[1]->GetObject(), Enums::ChestType::Golden, 150, "Golden Chest",
-                        "Far better odds of epic and legendary blocks.", -570)};
+        &BuildChestCard(*cards[1], Enums::ChestType::Basic, 50, "Oak Chest",
+                        "One block of the workshop: mostly common, now and then rare."),
+        &BuildChestCard(*cards[1], Enums::ChestType::Golden, 150, "Golden Chest",
+                        "Far better odds of epic and legendary blocks.")};
     panel.m_pagesRow = &rowRect;
 
     // The pager: a dot per page and the bar between them.
-    SceneObject& pager = B::Child(root, "Pager");
-    B::Place(pager, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {600, 110});
+    SceneObject& pager = B::Child(room, "Pager");
+    B::Place(pager, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {600, kPagerHeight});
     SceneObject& track = B::Child(pager, "Track");
     B::Place(track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {360, 24});
     auto& trackImage = B::AddImage(track, Well());

@@ -28,6 +28,7 @@
 #include "game/ui/settings/SettingsPanel.h"
 #include "game/utils/EtcUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -608,9 +609,23 @@ void LevelCompletePanel::OnScreenshot(std::optional<Engine::Render::Image> image
     }
     if (Engine::UI::RectTransform* rect = m_screenshotRect.Get()) {
         rect->GetObject().SetActive(true);
-        rect->SetSizeDelta(Rect().Size());
+        // The picture starts over the whole screen, whatever the scale and place of the frame it lies in,
+        // and shrinks into its slot.
+        const Engine::UI::Rect screen = Rect().WorldRect();
+        float unit = 1.0f;
+        Engine::Vector2 offset{0.0f, 0.0f};
+        if (const Engine::UI::RectTransform* frame = rect->ParentRect();
+            frame != nullptr && frame->Size().x > 0.0f && frame->WorldRect().width > 0.0f) {
+            const Engine::UI::Rect world = frame->WorldRect();
+            unit = world.width / frame->Size().x;
+            offset = (screen.Center() - world.Center()) / unit;
+        }
+        const Engine::Vector2 size = screen.Size() / unit;
+        rect->SetSizeDelta(size);
+        rect->SetAnchoredPosition(offset);
         rect->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
-        Keep(tweens.Scale(rect->GetTransform(), 0.2f, 1.0f).SetEase(Ease::OutBack));
+        const float shrunk = Engine::UI::ScaleToFitParent::ScaleFor(size, m_screenshotSlot);
+        Keep(tweens.Scale(rect->GetTransform(), shrunk, 1.0f).SetEase(Ease::OutBack));
         Keep(tweens.LocalRotate(rect->GetTransform(), {0.0f, 0.0f, 8.0f}, 1.2f).SetEase(Ease::InOutBack));
         const Engine::Vector2 point = m_screenshotPoint;
         Keep(tweens
@@ -662,12 +677,17 @@ void LevelCompletePanel::OnScreenshot(std::optional<Engine::Render::Image> image
                  .SetTarget(TweenTarget::Of(*flash)));
     }
     if (Engine::UI::RectTransform* content = m_contentRect.Get()) {
+        // The card rises to the top of its frame, making room below it for the picture and the offer.
+        float top = 250.0f;
+        if (const Engine::UI::RectTransform* frame = content->ParentRect()) {
+            top = std::max(0.0f, (frame->Size().y - content->Size().y) * 0.5f);
+        }
         Keep(tweens
                  .To<float>([content] { return content->AnchoredPosition().y; },
                             [content](float y) {
                                 content->SetAnchoredPosition({content->AnchoredPosition().x, y});
                             },
-                            250.0f, 0.5f)
+                            top, 0.5f)
                  .SetEase(Ease::OutBack)
                  .SetTarget(TweenTarget::Of(*content)));
     }

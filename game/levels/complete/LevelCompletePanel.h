@@ -134,6 +134,8 @@ public:
     Engine::ObjectRef<Engine::UI::Image> m_screenshotImage;
     Engine::ObjectRef<Engine::UI::Image> m_screenshotFlash;
     Engine::Vector2 m_screenshotPoint{0.0f, 0.0f};
+    // The box the shrunk picture fits into there (the units of the picture's parent).
+    Engine::Vector2 m_screenshotSlot{216.0f, 384.0f};
     std::vector<Engine::ObjectRef<UIElement>> m_shareAnimators;
     Engine::ObjectRef<Engine::UI::Text> m_shareText;
 

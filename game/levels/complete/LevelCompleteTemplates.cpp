@@ -7,6 +7,7 @@
 #include "game/frame/AnimatorEventReceiver.h"
 #include "game/frame/UtilityConfig.h"
 #include "game/levels/complete/LevelCompletePanel.h"
+#include "game/ui/ScreenBands.h"
 #include "game/ui/UIName.h"
 #include "game/ui/animators/BaseUIAnimator.h"
 #include "game/ui/art/UiArt.h"
@@ -196,6 +197,9 @@ SceneObject& AddMarker(SceneObject& strip, const std::string& name, float x, Eng
     return marker;
 }
 
+// The stage the screen is authored on: the room a phone leaves below the resource bar.
+constexpr Engine::Vector2 kStageSize{1040.0f, 1738.0f};
+
 void BuildLevelCompletePanel(SceneObject& root, Engine::Container&) {
     B::Fill(root);
     auto& panel = root.AddComponent<Panels::LevelCompletePanel>();
@@ -209,14 +213,26 @@ void BuildLevelCompletePanel(SceneObject& root, Engine::Container&) {
                              {0.55f, 0.80f, 1.0f, 1},
                              {0.55f, 0.95f, 0.45f, 1}};
     // The shrunk picture rests low on the left, beside the share offer.
-    panel.m_screenshotPoint = {-330, -700};
+    panel.m_screenshotPoint = {-350, -kStageSize.y * 0.5f + 200.0f};
+    panel.m_screenshotSlot = {280, 384};
 
     SceneObject& dim = B::Child(root, "Dim");
     B::Fill(dim);
     B::AddImage(dim, SA::WhitePixel(), {0.05f, 0.06f, 0.10f, 0.55f}, Image::Type::Simple);
 
+    // The card, the picture and the share offer stand on a stage of a phone's shape below the resource bar
+    // (the bottom menu is away while the screen shows), shrunk as a whole where the room is shorter or
+    // narrower than it (a landscape window).
+    SceneObject& room = B::Child(root, "Room");
+    auto& roomRect = B::Fill(room);
+    roomRect.SetOffsetMin({ScreenBands::kGap, ScreenBands::kGap});
+    roomRect.SetOffsetMax({-ScreenBands::kGap, -(ScreenBands::kTop + ScreenBands::kGap)});
+    SceneObject& stage = B::Child(room, "Stage");
+    B::Place(stage, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kStageSize);
+    stage.AddComponent<Engine::UI::ScaleToFitParent>();
+
     // The card.
-    SceneObject& content = B::Child(root, "Content");
+    SceneObject& content = B::Child(stage, "Content");
     auto& contentRect = B::Place(content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {940, 1200});
     auto& inner = B::AddImage(content, PanelFace(), Art::Palette::Cream);
     inner.SetRaycastTarget(true);
@@ -321,7 +337,7 @@ void BuildLevelCompletePanel(SceneObject& root, Engine::Container&) {
                       Art::GreenButton(), HomeIcon(), {0, 100}, {560, 170}, "CHAPTER");
 
     // The record picture and its flash.
-    SceneObject& shot = B::Child(root, "Screenshot");
+    SceneObject& shot = B::Child(stage, "Screenshot");
     auto& shotRect = B::Place(shot, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     B::AddImage(shot, SA::WhitePixel(), Art::Palette::White, Image::Type::Simple).SetRaycastTarget(false);
     SceneObject& picture = B::Child(shot, "Picture");
@@ -331,7 +347,7 @@ void BuildLevelCompletePanel(SceneObject& root, Engine::Container&) {
     shot.SetActive(false);
 
     // The share offer, under the picture.
-    SceneObject& share = B::Child(root, "ShareBlock");
+    SceneObject& share = B::Child(stage, "ShareBlock");
     B::Place(share, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {160, 170}, {720, 240});
     auto& shareScale = AddScale(share, 0.35f, 0.0f);
     B::AddImage(share, Art::StonePanel()).SetRaycastTarget(true);

@@ -192,5 +192,74 @@ TEST_F(LayoutTest, AWindowTooLargeForItsRoomShrinksWholeAboutItsMiddleAndNeverGr
     }
 }
 
+TEST_F(LayoutTest, AGridOfCardsTakesTheColumnCountAtWhichItsCardsStandLargestInItsRoom) {
+    // Three cards of 300 x 100 with 20 between them and 10 of padding all round.
+    struct Case {
+        const char* shape;
+        Vector2 room;
+        int columns;
+        float scale;
+    };
+    const Case cases[] = {
+        {"tall: stacked at full size", {400, 500}, 1, 1.0f},
+        {"wide and short: a row, shrunk by the width", {650, 130}, 3, 650.0f / 960.0f},
+        {"wide, a little short: a row at full size", {1000, 120}, 3, 1.0f},
+        {"middling: two columns beat a stack and a row", {640, 250}, 2, 1.0f},
+        {"small and square: stacked, shrunk by the height", {170, 170}, 1, 170.0f / 360.0f},
+        {"no room", {0, 300}, 1, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SceneObject& room = Group(c.room);
+        RectTransform& cards = Item(room, "cards", {50, 50});
+        auto& grid = cards.GetObject().AddComponent<GridLayoutGroup>();
+        grid.cellSize = {300, 100};
+        grid.spacing = {20, 20};
+        grid.padding = {10, 10, 10, 10};
+        cards.GetObject().AddComponent<ScaleGridToFitParent>();
+        std::vector<RectTransform*> card;
+        for (int i = 0; i < 3; ++i) {
+            card.push_back(&Item(cards.GetObject(), "card" + std::to_string(i), {10, 10}));
+        }
+        system->UpdateLayout();
+        const int rows = (3 + c.columns - 1) / c.columns;
+        const Vector2 size{20.0f + 300.0f * c.columns + 20.0f * (c.columns - 1),
+                           20.0f + 100.0f * rows + 20.0f * (rows - 1)};
+        EXPECT_EQ(grid.constraintCount, c.columns) << c.shape;
+        EXPECT_NEAR(cards.GetTransform().LocalScale().x, c.scale, 1e-4f) << c.shape;
+        EXPECT_EQ(cards.Size(), size) << c.shape;
+        if (c.scale > 0.0f) {
+            // The grid stands centred and whole in its room, each card in its cell.
+            const float s = c.scale;
+            const Rect whole = cards.WorldRect();
+            ExpectRectNear(
+                whole, {(c.room.x - size.x * s) / 2, (c.room.y - size.y * s) / 2, size.x * s, size.y * s});
+            EXPECT_GE(whole.x, -0.01f) << c.shape;
+            EXPECT_LE(whole.XMax(), c.room.x + 0.01f) << c.shape;
+            EXPECT_LE(whole.YMax(), c.room.y + 0.01f) << c.shape;
+            for (int i = 0; i < 3; ++i) {
+                const int column = i % c.columns;
+                const int row = i / c.columns;
+                ExpectRectNear(card[static_cast<std::size_t>(i)]->WorldRect(),
+                               {whole.x + (10.0f + 320.0f * column) * s,
+                                whole.YMax() - (10.0f + 120.0f * row + 100.0f) * s, 300.0f * s, 100.0f * s});
+            }
+        }
+        scene.Destroy(room);
+        scene.FlushDestroyed();
+    }
+}
+
+TEST_F(LayoutTest, AnEmptyGridFitsAsItsPaddingAlone) {
+    SceneObject& room = Group({100, 100});
+    RectTransform& cards = Item(room, "cards", {50, 50});
+    auto& grid = cards.GetObject().AddComponent<GridLayoutGroup>();
+    grid.padding = {10, 10, 10, 10};
+    cards.GetObject().AddComponent<ScaleGridToFitParent>();
+    system->UpdateLayout();
+    EXPECT_EQ(grid.constraintCount, 1);
+    EXPECT_EQ(cards.Size(), Vector2(20, 20));
+    EXPECT_FLOAT_EQ(cards.GetTransform().LocalScale().x, 1.0f);
+}
+
 } // namespace
 } // namespace Tolvane::Engine::UI::Testing
