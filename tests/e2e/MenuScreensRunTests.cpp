@@ -16,7 +16,7 @@
 #include "game/ui/menu/MenuPanel.h"
 #include "game/ui/settings/SettingsControls.h"
 #include "game/ui/settings/SettingsPanel.h"
-#include "tests/e2e/ScriptedGame.h"
+#include "tests/e2e/ScreenShapeGame.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -34,77 +34,13 @@ namespace {
 // The smallest a text may stand on the screen to be read, in points.
 constexpr float kLegible = 12.0f;
 
-struct WindowShape {
-    const char* name;
-    Engine::Vector2 size;
-};
+using Testing::Spans;
+using Testing::WindowShape;
 
-std::ostream& operator<<(std::ostream& out, const WindowShape& shape) {
-    return out << shape.name;
-}
-
-std::string Spans(const Rect& r) {
-    std::ostringstream out;
-    out << "x " << r.x << ".." << r.XMax() << ", y " << r.y << ".." << r.YMax();
-    return out.str();
-}
-
-class MenuScreensAtWindowShape : public Testing::ScriptedGame,
-                                 public ::testing::WithParamInterface<WindowShape> {
+class MenuScreensAtWindowShape : public Testing::ScreenShapeGame {
 protected:
-    void SetUp() override {
-        Main::GameOptions options = GameRunOptions("menu-shape");
-        options.contentDir = TOLVANE_CONTENT_DIR;
-        StartGame(
-            options, [](Main::GameRuntime& game) { game.LoadCatalogue(); }, GetParam().size);
-    }
+    void SetUp() override { StartShaped("menu-shape"); }
 
-    Engine::Vector2 Screen() const { return GetParam().size; }
-
-    void Layout() { runtime->Scene().Service<Engine::UI::UISystem>().UpdateLayout(); }
-    static Rect Of(const Engine::SceneObject& object) {
-        const auto* rect = object.GetComponent<RectTransform>();
-        EXPECT_NE(rect, nullptr) << object.Name();
-        return rect != nullptr ? rect->WorldRect() : Rect{};
-    }
-    template <class T> static Rect Of(const T* component) {
-        EXPECT_NE(component, nullptr);
-        return component != nullptr ? Of(component->GetObject()) : Rect{};
-    }
-    // The screen rectangle (pixels, origin bottom left) of the element scripts reach by `name`.
-    Rect Named(const std::string& name) {
-        Layout();
-        for (UI::UIName* element : runtime->Scene().FindAll<UI::UIName>(false)) {
-            if (element->m_name == name) {
-                return Of(element->GetObject());
-            }
-        }
-        ADD_FAILURE() << "no element " << name;
-        return {};
-    }
-    // The lower edge of the resource bar's row and the upper edge of the bottom menu's bar (pixels).
-    float BarBottom() {
-        auto* bar = Panel<UI::Panels::ResourcePanel>();
-        EXPECT_NE(bar, nullptr);
-        return bar != nullptr ? bar->m_layoutRect->WorldRect().y : 0.0f;
-    }
-    float MenuTop() {
-        auto* menu = Panel<UI::Panels::MenuPanel>();
-        EXPECT_NE(menu, nullptr);
-        return menu != nullptr ? menu->MenuRect()->WorldRect().YMax() : 0.0f;
-    }
-    // Whether a rectangle lies on the screen, between the bar and the menu.
-    ::testing::AssertionResult InRoom(const std::string& what, const Rect& rect) {
-        const float top = BarBottom();
-        const float bottom = MenuTop();
-        if (rect.width <= 0.0f || rect.height <= 0.0f || rect.x < -0.5f || rect.XMax() > Screen().x + 0.5f ||
-            rect.y < bottom - 0.5f || rect.YMax() > top + 0.5f) {
-            return ::testing::AssertionFailure()
-                   << what << " spans " << Spans(rect) << "; the room is y " << bottom << ".." << top
-                   << " of " << Screen().x << "x" << Screen().y;
-        }
-        return ::testing::AssertionSuccess();
-    }
     // Whether none of the rectangles overlaps another (touching edges do not count).
     static ::testing::AssertionResult
     ApartFromEachOther(const std::vector<std::pair<std::string, Rect>>& rects) {

@@ -14,7 +14,7 @@
 #include "game/presentation/camera/CameraController.h"
 #include "game/ui/UIName.h"
 #include "game/ui/menu/MenuPanel.h"
-#include "tests/e2e/ScriptedGame.h"
+#include "tests/e2e/ScreenShapeGame.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -27,84 +27,12 @@ using namespace Tolvane::Scripts;
 
 namespace {
 
-struct WindowShape {
-    const char* name;
-    Engine::Vector2 size;
-    // The smallest the zoom buttons may be there, in points: what they measure on the 540 × 960 phone,
-    // less only on a phone narrower than that.
-    float minButton;
-};
+using Testing::WindowShape;
 
-std::ostream& operator<<(std::ostream& out, const WindowShape& shape) {
-    return out << shape.name;
-}
-
-class MapAtWindowShape : public Testing::ScriptedGame, public ::testing::WithParamInterface<WindowShape> {
+class MapAtWindowShape : public Testing::ScreenShapeGame {
 protected:
-    void SetUp() override {
-        Main::GameOptions options = GameRunOptions("map-shape");
-        options.contentDir = TOLVANE_CONTENT_DIR;
-        StartGame(
-            options, [](Main::GameRuntime& game) { game.LoadCatalogue(); }, GetParam().size);
-    }
+    void SetUp() override { StartShaped("map-shape"); }
 
-    Engine::Vector2 Screen() const { return GetParam().size; }
-
-    // The screen rectangle (pixels, origin bottom left) of the element scripts reach by `name`.
-    Engine::UI::Rect Named(const std::string& name) {
-        runtime->Scene().Service<Engine::UI::UISystem>().UpdateLayout();
-        for (UI::UIName* element : runtime->Scene().FindAll<UI::UIName>(false)) {
-            if (element->m_name == name) {
-                auto* rect = element->GetObject().GetComponent<Engine::UI::RectTransform>();
-                if (rect != nullptr) {
-                    return rect->WorldRect();
-                }
-            }
-        }
-        ADD_FAILURE() << "no element " << name;
-        return {};
-    }
-    // The lower edge of the resource bar's row and the upper edge of the bottom menu's bar (pixels).
-    float BarBottom() {
-        auto* bar = Panel<UI::Panels::ResourcePanel>();
-        EXPECT_NE(bar, nullptr);
-        return bar != nullptr ? bar->m_layoutRect->WorldRect().y : 0.0f;
-    }
-    float MenuTop() {
-        auto* menu = Panel<UI::Panels::MenuPanel>();
-        EXPECT_NE(menu, nullptr);
-        if (menu == nullptr) {
-            return 0.0f;
-        }
-        const Engine::UI::Rect rect = menu->MenuRect()->WorldRect();
-        return rect.y + rect.height;
-    }
-    // Whether a rectangle lies on the screen, between the bar and the menu.
-    ::testing::AssertionResult InRoom(const std::string& what, const Engine::UI::Rect& rect) {
-        const float top = BarBottom();
-        const float bottom = MenuTop();
-        if (rect.x < 0.0f || rect.x + rect.width > Screen().x || rect.y < bottom - 0.5f ||
-            rect.y + rect.height > top + 0.5f) {
-            return ::testing::AssertionFailure()
-                   << what << " spans x " << rect.x << ".." << rect.x + rect.width << ", y " << rect.y << ".."
-                   << rect.y + rect.height << "; the room is y " << bottom << ".." << top << " of "
-                   << Screen().x << "x" << Screen().y;
-        }
-        return ::testing::AssertionSuccess();
-    }
-    // Whether a press at the middle of that element reaches it (nothing of the interface lies over it).
-    bool OnTop(const std::string& name) {
-        const Engine::UI::Rect rect = Named(name);
-        Engine::UI::Graphic* hit = runtime->Scene().Service<Engine::UI::UISystem>().Raycast(
-            {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
-        for (const Engine::SceneObject* o = hit != nullptr ? &hit->GetObject() : nullptr; o != nullptr;
-             o = o->Parent()) {
-            if (const auto* tag = o->GetComponent<UI::UIName>(); tag != nullptr && tag->m_name == name) {
-                return true;
-            }
-        }
-        return false;
-    }
     std::string Fails(const std::string& line) {
         std::istringstream script(line + "\n");
         std::ostringstream out, err;
