@@ -20,8 +20,63 @@ inline float NextSample(const std::int16_t* samples, std::size_t index, std::siz
     return loop ? static_cast<float>(samples[static_cast<std::size_t>(channel)]) : 0.0f;
 }
 
-// The streamed counterpart of the loop below, reading the stream's ring. The
-// arithmetic is the same, so a streamed clip sounds exactly as in memory.
+// Mixes `frames` frames of a voice into `destination`, its gains ramped from
+// where they were to the targets: the sample at a position through `at`, the
+// one after it (for interpolation) through `next`. A clip in memory wraps
+// its position at its end when it loops (`wraps`); a stream reads on past the
+// end by itself.
+template <class At, class Next>
+bool MixFrames(Voice& voice, float* destination, std::size_t frames, double step, float targetL,
+               float targetR, int channels, double length, bool wraps, At at, Next next) {
+    // The gains carry the 16-bit scale, so the samples are read as they are stored.
+    constexpr float kToFloat = 1.0f / kPcm16Scale;
+    float gainL = (voice.gainL < 0.0f ? targetL : voice.gainL) * kToFloat;
+    float gainR = (voice.gainR < 0.0f ? targetR : voice.gainR) * kToFloat;
+    const float deltaL = (targetL * kToFloat - gainL) / static_cast<float>(frames);
+    const float deltaR = (targetR * kToFloat - gainR) / static_cast<float>(frames);
+    double position = voice.position;
+    bool alive = true;
+    for (std::size_t i = 0; i < frames; ++i) {
+        gainL += deltaL;
+        gainR += deltaR;
+        const auto index = static_cast<std::uint64_t>(position);
+        const auto fraction = static_cast<float>(position - static_cast<double>(index));
+        float left;
+        float right;
+        if (channels == 1) {
+            const auto a = static_cast<float>(at(index, 0));
+            const float b = next(index, 0);
+            left = right = a + (b - a) * fraction;
+        } else {
+            const auto aL = static_cast<float>(at(index, 0));
+            const auto aR = static_cast<float>(at(index, 1));
+            const float bL = next(index, 0);
+            const float bR = next(index, 1);
+            left = aL + (bL - aL) * fraction;
+            right = aR + (bR - aR) * fraction;
+        }
+        destination[i * 2] += left * gainL;
+        destination[i * 2 + 1] += right * gainR;
+
+        position += step;
+        if (position >= length) {
+            if (!voice.loop) {
+                alive = false;
+                break;
+            }
+            if (wraps) {
+                position = std::fmod(position, length);
+            }
+        }
+    }
+    voice.position = position;
+    voice.gainL = targetL;
+    voice.gainR = targetR;
+    return alive;
+}
+
+// A streamed voice, reading the stream's ring with the same arithmetic as a
+// clip in memory, so a streamed clip sounds exactly as in memory.
 bool MixStreamVoice(Voice& voice, ClipStream& stream, float* destination, std::size_t frames, double step,
                     float targetL, float targetR, bool wait) {
     const std::uint64_t clipFrames = stream.Frames();
@@ -44,50 +99,13 @@ bool MixStreamVoice(Voice& voice, ClipStream& stream, float* destination, std::s
         // Otherwise the frames are not read in yet: silence, same place.
         return !wait && stream.IsCurrent(generation);
     }
-    constexpr float kToFloat = 1.0f / kPcm16Scale;
-    float gainL = (voice.gainL < 0.0f ? targetL : voice.gainL) * kToFloat;
-    float gainR = (voice.gainR < 0.0f ? targetR : voice.gainR) * kToFloat;
-    const float deltaL = (targetL * kToFloat - gainL) / static_cast<float>(frames);
-    const float deltaR = (targetR * kToFloat - gainR) / static_cast<float>(frames);
-    const int channels = stream.Channels();
-    const double length = static_cast<double>(clipFrames);
-    double position = voice.position;
-    bool alive = true;
+    auto at = [&stream](std::uint64_t index, int channel) { return stream.At(index, channel); };
     auto next = [&](std::uint64_t index, int channel) {
         return voice.loop || index + 1 < clipFrames ? static_cast<float>(stream.At(index + 1, channel))
                                                     : 0.0f;
     };
-    for (std::size_t i = 0; i < frames; ++i) {
-        gainL += deltaL;
-        gainR += deltaR;
-        const auto index = static_cast<std::uint64_t>(position);
-        const auto fraction = static_cast<float>(position - static_cast<double>(index));
-        float left;
-        float right;
-        if (channels == 1) {
-            const auto a = static_cast<float>(stream.At(index, 0));
-            const float b = next(index, 0);
-            left = right = a + (b - a) * fraction;
-        } else {
-            const auto aL = static_cast<float>(stream.At(index, 0));
-            const auto aR = static_cast<float>(stream.At(index, 1));
-            const float bL = next(index, 0);
-            const float bR = next(index, 1);
-            left = aL + (bL - aL) * fraction;
-            right = aR + (bR - aR) * fraction;
-        }
-        destination[i * 2] += left * gainL;
-        destination[i * 2 + 1] += right * gainR;
-        position += step;
-        if (!voice.loop && position >= length) {
-            alive = false;
-            break;
-        }
-    }
-    voice.position = position;
-    voice.gainL = targetL;
-    voice.gainR = targetR;
-    return alive;
+    return MixFrames(voice, destination, frames, step, targetL, targetR, stream.Channels(),
+                     static_cast<double>(clipFrames), false, at, next);
 }
 
 } // namespace
@@ -110,54 +128,16 @@ bool MixVoice(Voice& voice, float* destination, std::size_t frames, double step,
     if (clipFrames == 0 || frames == 0) {
         return clipFrames != 0;
     }
-    // The gains carry the 16-bit scale, so the samples are read as they are stored.
-    constexpr float kToFloat = 1.0f / kPcm16Scale;
-    float gainL = (voice.gainL < 0.0f ? targetL : voice.gainL) * kToFloat;
-    float gainR = (voice.gainR < 0.0f ? targetR : voice.gainR) * kToFloat;
-    const float deltaL = (targetL * kToFloat - gainL) / static_cast<float>(frames);
-    const float deltaR = (targetR * kToFloat - gainR) / static_cast<float>(frames);
     const std::int16_t* samples = clip.Samples().data();
-    const double length = static_cast<double>(clipFrames);
     const int channels = clip.Channels();
-    double position = voice.position;
-    bool alive = true;
-
-    for (std::size_t i = 0; i < frames; ++i) {
-        gainL += deltaL;
-        gainR += deltaR;
-        const auto index = static_cast<std::size_t>(position);
-        const auto fraction = static_cast<float>(position - static_cast<double>(index));
-        float left;
-        float right;
-        if (channels == 1) {
-            const auto a = static_cast<float>(samples[index]);
-            const float b = NextSample(samples, index, clipFrames, 1, 0, voice.loop);
-            left = right = a + (b - a) * fraction;
-        } else {
-            const auto aL = static_cast<float>(samples[index * 2]);
-            const auto aR = static_cast<float>(samples[index * 2 + 1]);
-            const float bL = NextSample(samples, index, clipFrames, 2, 0, voice.loop);
-            const float bR = NextSample(samples, index, clipFrames, 2, 1, voice.loop);
-            left = aL + (bL - aL) * fraction;
-            right = aR + (bR - aR) * fraction;
-        }
-        destination[i * 2] += left * gainL;
-        destination[i * 2 + 1] += right * gainR;
-
-        position += step;
-        if (position >= length) {
-            if (voice.loop) {
-                position = std::fmod(position, length);
-            } else {
-                alive = false;
-                break;
-            }
-        }
-    }
-    voice.position = position;
-    voice.gainL = targetL;
-    voice.gainR = targetR;
-    return alive;
+    auto at = [samples, channels](std::uint64_t index, int channel) {
+        return samples[index * static_cast<std::uint64_t>(channels) + static_cast<std::uint64_t>(channel)];
+    };
+    auto next = [&](std::uint64_t index, int channel) {
+        return NextSample(samples, index, clipFrames, channels, channel, voice.loop);
+    };
+    return MixFrames(voice, destination, frames, step, targetL, targetR, channels,
+                     static_cast<double>(clipFrames), true, at, next);
 }
 
 } // namespace Tolvane::Engine::Audio
